@@ -1,0 +1,45 @@
+// The one loaded picture: its dwell values, its 24-bit bitmap block, and the
+// start-up load from ODWELLS.MAT.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr const char* kDwellsFileName = "ODWELLS.MAT";
+constexpr const char* kNoNameTitle = "Quorvel (no name)";
+constexpr std::size_t kTitleBytes = 80;
+constexpr std::size_t kBitmapHeaderBytes = 40;
+
+struct Picture {
+  std::uint8_t* bitmap;   // 40-byte BITMAPINFOHEADER, then the pixel rows
+  std::uint8_t* pixels;   // bitmap + 40: the bottom row
+  std::int32_t* dwells;   // pixelCount values, bottom row first
+  std::uint16_t width;
+  std::uint16_t height;
+  std::uint32_t pixelCount;
+  bool rendered;
+  char title[kTitleBytes];
+  std::size_t stride;     // bytes per pixel row, set with width
+};
+
+extern Picture picture;
+
+// width * 3 rounded up to a multiple of 4.
+constexpr std::size_t StrideOf(std::uint16_t width) {
+  return (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+}
+
+// Result codes of the load.
+constexpr int kLoadOk = 0;
+constexpr int kLoadCannotOpen = 1;
+constexpr int kLoadNoDwellMemory = 3;
+constexpr int kLoadNoBitmapMemory = 5;
+// The text the main window shows for a result code; null for 0.
+const char* LoadResultText(int code);
+
+int LoadDwellMatrix();                        // ODWELLS.MAT in the current folder
+int LoadDwellMatrixFrom(const char* path);
+void InitBitmapHeader();
+int ReadFiles();                              // ODWELLS.MAT and BOUNDS.QVL here
+int ReadFilesFrom(const char* dwellsPath, const char* boundsPath);
+void ReleasePicture();
