@@ -1,0 +1,27 @@
+// The program's entry and its one top-level window: the window procedure that
+// loads, sizes, paints and turns menu commands into calls of the other parts.
+#pragma once
+
+#include "platform/windowing.h"
+
+constexpr const char* kMainClassName = "Quorvel";
+constexpr const char* kMainCaption = "Quorvel";
+constexpr const char* kMenuName = "Quorvel";
+constexpr const char* kIconName = "zudivuz";
+constexpr const char* kEditorTemplateName = "BoundEdit";
+constexpr const char* kHelpFileName = "QUORVEL.HLP";
+constexpr const char* kLoadFailureCaption = "Readfiles Failure";
+constexpr const char* kAboutCaption = "QUORVEL";
+constexpr const char* kAboutText =
+    "Quorvel team, December 2026\n\nQuorvel - Mandelbrot Color Boundary Editor";
+constexpr int kMainWidth = 640;
+constexpr int kMainHeight = 480;
+// The old frame around a picture of width x height: width + 8 by height + 62.
+constexpr int kFrameExtraWidth = 8;
+constexpr int kFrameExtraHeight = 62;
+
+// Set once while the main window is created; the Edit command needs both.
+extern HINSTANCE moduleInstance;
+extern DialogProc editorProcInstance;
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
