@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CTEST_FLAGS ?= --output-on-failure --timeout 600
 
-.PHONY: all bootstrap build build-asan run test test-normal test-asan bench fuzz package install clean
+.PHONY: all bootstrap build build-asan run test test-normal test-asan test-fuzz bench fuzz package install clean
 
 all: build
 
@@ -30,7 +30,8 @@ test: bootstrap
 	@status=0; \
 	$(MAKE) --no-print-directory test-normal || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
-	if [[ $$status -eq 0 ]]; then echo "make test: both builds passed"; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	if [[ $$status -eq 0 ]]; then echo "make test: both builds and the fuzz run passed"; \
 	else echo "make test: FAILED (see above)"; fi; \
 	exit $$status
 
@@ -46,8 +47,17 @@ test-asan: build-asan
 bench: build
 	@scripts/run-bench $(BUILD)
 
+# A minute per target by default (FUZZ_SECONDS=...); `make test` fuzzes a
+# few seconds per target so every run of it fuzzes a little.
+FUZZ_SECONDS ?= 60
+TEST_FUZZ_SECONDS ?= 5
+
 fuzz: bootstrap
-	@scripts/run-fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz
+
+test-fuzz: bootstrap
+	@echo "== fuzzing, $(TEST_FUZZ_SECONDS) s per target =="
+	@FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-fuzz
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

@@ -1,0 +1,85 @@
+// Fuzzes the BOUNDS.QVL reader, and the writer on whatever table the reader
+// made of the input: a written table must read back as the same table.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_file.h"
+#include "model/boundary_file.h"
+#include "model/boundary_table.h"
+
+namespace {
+
+// A table with bytes after it, so a store past the last record shows.
+struct GuardedTable {
+  BoundaryTable table;
+  unsigned char guard[64];
+};
+constexpr unsigned char kGuardByte = 0xA5;
+
+constexpr std::uint32_t kPixelCounts[] = {0, 7, 1000, 65535u * 32767u, 2147483647u};
+
+void Fill(GuardedTable& g, unsigned char byte) {
+  std::memset(&g, byte, sizeof g);
+  std::memset(g.guard, kGuardByte, sizeof g.guard);
+}
+
+void CheckTable(const GuardedTable& g, std::uint32_t pixelCount) {
+  for (unsigned char b : g.guard) FUZZ_REQUIRE(b == kGuardByte);
+  const BoundaryTable& t = g.table;
+  FUZZ_REQUIRE(t.last >= 0 && t.last < kBoundaryCapacity);
+  const Boundary& closing = t.records[t.last];
+  FUZZ_REQUIRE(closing.fraction == 1.0f);
+  FUZZ_REQUIRE(closing.threshold == static_cast<std::int32_t>(pixelCount));
+  for (int i = 0; i < t.last; ++i) {
+    const Boundary& r = t.records[i];
+    FUZZ_REQUIRE(r.fraction < 1.0f);  // NaN and 1.0 or more make closing lines
+    FUZZ_REQUIRE(r.threshold == RoundedThreshold(r.fraction, pixelCount));
+  }
+}
+
+// The file keeps colours exactly and fractions to a few decimals.
+void CheckSameAsKept(const BoundaryTable& before, const BoundaryTable& after) {
+  FUZZ_REQUIRE(after.last == before.last);
+  for (int i = 0; i <= before.last; ++i) {
+    const Boundary& a = before.records[i];
+    const Boundary& b = after.records[i];
+    FUZZ_REQUIRE(a.rgbLo == b.rgbLo && a.rgbHi == b.rgbHi);
+    FUZZ_REQUIRE(a.stripe == b.stripe);
+    if (a.stripe != 0) FUZZ_REQUIRE(a.altLo == b.altLo && a.altHi == b.altHi);
+    if (std::isinf(a.fraction)) {
+      FUZZ_REQUIRE(a.fraction == b.fraction);
+    } else {
+      FUZZ_REQUIRE(std::fabs(static_cast<double>(a.fraction) - b.fraction) <=
+                   0.005 + 1e-6 * std::fabs(a.fraction));
+    }
+  }
+}
+
+}  // namespace
+
+int FuzzBoundsFile(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t pixelCount = kPixelCounts[size % std::size(kPixelCounts)];
+  std::string path = WriteScratchFile("BOUNDS.QVL", data, size);
+
+  // Fields the file does not set keep what they held; start from a pattern.
+  GuardedTable read;
+  Fill(read, static_cast<unsigned char>(size));
+  ReadBoundsFrom(path.c_str(), read.table, pixelCount);
+  CheckTable(read, pixelCount);
+
+  std::string written = ScratchPath("WRITTEN.QVL");
+  FUZZ_REQUIRE(WriteBoundsTo(written.c_str(), read.table));
+  GuardedTable first;
+  Fill(first, 0);
+  ReadBoundsFrom(written.c_str(), first.table, pixelCount);
+  CheckTable(first, pixelCount);
+  CheckSameAsKept(read.table, first.table);
+
+  // Once written, a table is what the file keeps: a second round changes nothing.
+  std::string firstText = ReadWholeFile(written);
+  FUZZ_REQUIRE(WriteBoundsTo(written.c_str(), first.table));
+  FUZZ_REQUIRE(ReadWholeFile(written) == firstText);
+  return 0;
+}
