@@ -1,0 +1,15 @@
+// Small helpers the command-line tools share: reading numbers out of option
+// values, and the one-line usage error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Whole-string parses; false when the text is not such a number.
+bool ParseDouble(const char* text, double* value);
+bool ParseUnsigned(const char* text, std::uint32_t* value);
+// "A<sep>B", for --size 800x600 and --center -0.5,0.
+bool ParsePair(const char* text, char separator, std::string* first, std::string* second);
+
+// Prints "<program>: <message>" and a hint to --help on one line; exits 2.
+[[noreturn]] void UsageError(const char* program, const std::string& message);

@@ -1,0 +1,12 @@
+// Writes a dwell matrix file (ODWELLS.MAT): the 20-byte header, the title,
+// then the values column by column, each column from the top row down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// values holds width x height values in that stored order. The file is built
+// beside the target and replaces it only when complete. On failure returns
+// false with a reason in *error.
+bool WriteDwellFile(const char* path, std::uint32_t width, std::uint32_t height,
+                    const std::string& title, const std::int32_t* values, std::string* error);
