@@ -37,6 +37,14 @@ constexpr int kLoadNoBitmapMemory = 5;
 // The text the main window shows for a result code; null for 0.
 const char* LoadResultText(int code);
 
+// Sets the picture's size and obtains both blocks, locked, with every row's
+// pad bytes cleared so that no leftover memory reaches a saved file. Returns
+// 0, kLoadNoDwellMemory (nothing held) or kLoadNoBitmapMemory (the dwell
+// block held). The loader's second half; benchmarks and tests call it alone.
+int ObtainPictureBlocks(std::uint16_t width, std::uint16_t height);
+
+// 0, or kLoadCannotOpen also for a file that ends early, a dimension word
+// above 65535 or more than 2147483647 pixels (nothing held then).
 int LoadDwellMatrix();                        // ODWELLS.MAT in the current folder
 int LoadDwellMatrixFrom(const char* path);
 void InitBitmapHeader();

@@ -1,0 +1,151 @@
+// The start-up load of ODWELLS.MAT: header checks, the title, and the matrix
+// turned from stored columns (top row first) into bottom-up rows, a block of
+// columns per read so the transpose stays in cache.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "image/picture.h"
+#include "model/boundary_file.h"
+#include "platform/files.h"
+#include "platform/syscalls.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the dwell values are copied unchanged from a little-endian file");
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 20;
+constexpr std::uint32_t kMaxDimension = 65535;
+constexpr std::uint64_t kMaxPixelCount = 2147483647;  // thresholds are signed 32-bit
+// Enough columns per read that the row writes fill whole cache lines, few
+// enough that the block stays small beside the picture.
+constexpr std::size_t kColumnsPerRead = 32;
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// False on a read error or when the file ends first.
+bool ReadExactly(HFILE file, void* buffer, std::size_t count) {
+  constexpr std::size_t kLargestRead = std::size_t{1} << 30;  // _lread counts are 32-bit
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  while (count > 0) {
+    const auto piece = static_cast<UINT>(std::min(count, kLargestRead));
+    if (win::_lread(file, out, piece) != piece) return false;
+    out += piece;
+    count -= piece;
+  }
+  return true;
+}
+
+bool SkipBytes(HFILE file, std::size_t count) {
+  std::uint8_t scratch[4096];
+  while (count > 0) {
+    const std::size_t piece = std::min(count, sizeof scratch);
+    if (!ReadExactly(file, scratch, piece)) return false;
+    count -= piece;
+  }
+  return true;
+}
+
+// Reads at most 79 bytes of the title and skips the rest, so the matrix is
+// still found right after it.
+bool ReadTitle(HFILE file, std::uint32_t titleLength) {
+  const std::size_t kept = std::min<std::size_t>(titleLength, kTitleBytes - 1);
+  if (!ReadExactly(file, picture.title, kept)) return false;
+  if (!SkipBytes(file, titleLength - kept)) return false;
+  if (picture.title[0] == '\0') std::memcpy(picture.title, kNoNameTitle, std::strlen(kNoNameTitle) + 1);
+  return true;
+}
+
+// count stored columns, each `height` values from the top row down, become
+// columns firstColumn onward of the bottom-up rows.
+void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t firstColumn) {
+  const std::size_t width = picture.width;
+  const std::size_t height = picture.height;
+  for (std::size_t r = 0; r < height; ++r) {
+    std::int32_t* row = picture.dwells + r * width + firstColumn;
+    const std::int32_t* stored = columns + (height - 1 - r);
+    for (std::size_t j = 0; j < count; ++j) row[j] = stored[j * height];
+  }
+}
+
+int ReadMatrix(HFILE file) {
+  if (picture.pixelCount == 0) return kLoadOk;
+  const std::size_t width = picture.width;
+  const std::size_t columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
+  const std::size_t blockColumns = std::min(kColumnsPerRead, width);
+  auto* block = static_cast<std::int32_t*>(gSystemCalls.malloc(blockColumns * columnBytes));
+  if (block == nullptr) return kLoadNoDwellMemory;
+  int result = kLoadOk;
+  for (std::size_t x = 0; x < width; x += blockColumns) {
+    const std::size_t count = std::min(blockColumns, width - x);
+    if (!ReadExactly(file, block, count * columnBytes)) {
+      result = kLoadCannotOpen;
+      break;
+    }
+    StoreColumns(block, count, x);
+  }
+  gSystemCalls.free(block);
+  return result;
+}
+
+int LoadOpenFile(HFILE file) {
+  std::uint8_t header[kFileHeaderBytes];
+  if (!ReadExactly(file, header, sizeof header)) return kLoadCannotOpen;
+  const std::uint32_t headerSize = LittleEndian32(header);
+  const std::uint32_t heightWord = LittleEndian32(header + 4);
+  const std::uint32_t widthWord = LittleEndian32(header + 8);
+  const std::uint32_t reserved = LittleEndian32(header + 12);
+  const std::uint32_t titleLength = LittleEndian32(header + 16);
+  if (headerSize != kFileHeaderBytes || reserved != 0) return kLoadCannotOpen;
+  // Taking the low 16 bits of a larger word would load a wrong picture.
+  if (heightWord > kMaxDimension || widthWord > kMaxDimension) return kLoadCannotOpen;
+
+  picture.width = static_cast<std::uint16_t>(widthWord);
+  picture.height = static_cast<std::uint16_t>(heightWord);
+  picture.pixelCount = widthWord * heightWord;
+  picture.stride = StrideOf(picture.width);
+  // Such a picture cannot be colored on the pixel-count scale.
+  if (static_cast<std::uint64_t>(widthWord) * heightWord > kMaxPixelCount) return kLoadCannotOpen;
+
+  if (!ReadTitle(file, titleLength)) return kLoadCannotOpen;
+
+  const int blocks = ObtainPictureBlocks(picture.width, picture.height);
+  if (blocks != kLoadOk) return blocks;
+  const int matrix = ReadMatrix(file);
+  if (matrix != kLoadOk) ReleasePicture();
+  return matrix;
+}
+
+}  // namespace
+
+int LoadDwellMatrixFrom(const char* path) {
+  std::memset(picture.title, 0, kTitleBytes);
+  picture.rendered = false;
+  const HFILE file = win::_lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
+  if (file == HFILE_ERROR) return kLoadCannotOpen;
+  const int result = LoadOpenFile(file);
+  win::_lclose(file);
+  return result;
+}
+
+int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
+
+int ReadFilesFrom(const char* dwellsPath, const char* boundsPath) {
+  const int result = LoadDwellMatrixFrom(dwellsPath);
+  if (result != kLoadOk) return result;
+  InitBitmapHeader();
+  ReadBoundsFrom(boundsPath, boundaryTable, picture.pixelCount);
+  return kLoadOk;
+}
+
+int ReadFiles() {
+  const int result = LoadDwellMatrix();
+  if (result != kLoadOk) return result;
+  InitBitmapHeader();
+  ReadBounds(boundaryTable, picture.pixelCount);
+  return kLoadOk;
+}

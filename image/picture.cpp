@@ -1,0 +1,92 @@
+// The one picture of the run, its bitmap header and the giving back of its
+// memory blocks.
+#include "image/picture.h"
+
+#include <cstring>
+
+#include "platform/memory.h"
+#include "platform/types.h"
+
+Picture picture;
+
+const char* LoadResultText(int code) {
+  switch (code) {
+    case kLoadOk:
+      return nullptr;
+    case kLoadCannotOpen:
+      return "Cannot open ODWELLS.MAT";
+    case kLoadNoDwellMemory:
+      return "Cannot allocate memory for DWELLS";
+    case kLoadNoBitmapMemory:
+      return "Cannot allocate memory for DIB";
+    default:
+      return "Cannot open ODWELLS.MAT";
+  }
+}
+
+namespace {
+
+// A moveable block, locked at once and kept locked until it is given back.
+void* ObtainLockedBlock(std::size_t bytes) {
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (handle == 0) return nullptr;
+  void* address = GlobalLock(handle);
+  if (address == nullptr) GlobalFree(handle);
+  return address;
+}
+
+}  // namespace
+
+int ObtainPictureBlocks(std::uint16_t width, std::uint16_t height) {
+  picture.width = width;
+  picture.height = height;
+  picture.pixelCount = static_cast<std::uint32_t>(width) * height;
+  picture.stride = StrideOf(width);
+
+  picture.dwells = static_cast<std::int32_t*>(
+      ObtainLockedBlock(static_cast<std::size_t>(picture.pixelCount) * sizeof(std::int32_t)));
+  if (picture.dwells == nullptr) return kLoadNoDwellMemory;
+  picture.bitmap = static_cast<std::uint8_t*>(
+      ObtainLockedBlock(kBitmapHeaderBytes + static_cast<std::size_t>(height) * picture.stride));
+  if (picture.bitmap == nullptr) return kLoadNoBitmapMemory;
+
+  const std::size_t used = static_cast<std::size_t>(width) * 3;
+  if (used != picture.stride) {
+    std::uint8_t* rows = picture.bitmap + kBitmapHeaderBytes;
+    for (std::size_t r = 0; r < height; ++r) {
+      std::memset(rows + r * picture.stride + used, 0, picture.stride - used);
+    }
+  }
+  return kLoadOk;
+}
+
+void InitBitmapHeader() {
+  picture.pixels = picture.bitmap + kBitmapHeaderBytes;
+  BITMAPINFOHEADER header{};
+  header.biSize = kBitmapHeaderBytes;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  std::memcpy(picture.bitmap, &header, sizeof header);
+}
+
+namespace {
+
+template <typename T>
+void GiveBack(T*& block) {
+  if (block == nullptr) return;
+  HGLOBAL handle = GlobalHandle(block);
+  GlobalUnlock(handle);
+  GlobalFree(handle);
+  block = nullptr;
+}
+
+}  // namespace
+
+void ReleasePicture() {
+  GiveBack(picture.bitmap);
+  picture.pixels = nullptr;
+  GiveBack(picture.dwells);
+}
