@@ -11,6 +11,16 @@
 #include <unistd.h>
 
 class TempFolderTest : public ::testing::Test {
+ public:
+  static void PutFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string TakeFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-model-XXXXXX").string();
@@ -24,14 +34,6 @@ class TempFolderTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  static void PutFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  static std::string TakeFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   // Names in the folder, to see that no temporary file is left behind.
   int EntryCount() const {
     int n = 0;

@@ -1,0 +1,189 @@
+// Every system call of writing and reading BOUNDS.QVL failed in turn: the old
+// file survives byte for byte unless the new one was written whole, the user
+// is told, nothing is left behind, and the table read stays whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "model/boundary_file.h"
+#include "platform/message_box.h"
+#include "tests/model/temp_folder.h"
+#include "tests/support/fault_injection.h"
+
+namespace {
+
+const Call kAllCalls[] = {Call::Open,   Call::Read,   Call::Write,  Call::Close,
+                          Call::Alloc,  Call::Fopen,  Call::Fgets,  Call::Fprintf,
+                          Call::Fclose, Call::Rename, Call::Unlink, Call::Chmod};
+
+struct ShownBox {
+  int count = 0;
+  std::string text;
+  std::string caption;
+  UINT style = 0;
+};
+ShownBox gShown;
+
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  ++gShown.count;
+  gShown.text = text;
+  gShown.caption = caption;
+  gShown.style = style;
+  return IDOK;
+}
+
+class BoundsFaultTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    previous_ = SetMessageBoxHandler(RecordBox);
+  }
+  void TearDown() override {
+    SetMessageBoxHandler(previous_);
+    TempFolderTest::TearDown();
+  }
+  MessageBoxHandler previous_ = nullptr;
+};
+
+BoundaryTable StripedTable() {
+  BoundaryTable table{};
+  SetDefaultTable(table, 1000);
+  table.records[1].stripe = 3;
+  return table;
+}
+
+TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
+  const std::string oldBytes = "0.0 1 2 3\n0.4 4 5 6\n1.0 7 8 9\n";
+  const BoundaryTable table = StripedTable();
+  for (bool oldFileThere : {true, false}) {
+    // What a clean write gives, and how many calls of each kind it makes.
+    std::remove(kBoundsFileName);
+    if (oldFileThere) PutFile(kBoundsFileName, oldBytes);
+    std::string newBytes;
+    int counts[kCallKinds] = {};
+    {
+      ScopedFaults counting;
+      WriteBounds(table);
+      for (Call call : kAllCalls) counts[static_cast<int>(call)] = counting.Count(call);
+    }
+    newBytes = TakeFile(kBoundsFileName);
+    ASSERT_NE(newBytes, oldBytes);
+    ASSERT_GT(counts[static_cast<int>(Call::Fprintf)], 0);
+    ASSERT_GT(counts[static_cast<int>(Call::Rename)], 0);
+
+    for (Call call : kAllCalls) {
+      for (int nth = 1; nth <= counts[static_cast<int>(call)]; ++nth) {
+        std::string label = std::string(CallName(call)) + " #" + std::to_string(nth) +
+                            (oldFileThere ? " over an old file" : " with no file");
+        std::remove(kBoundsFileName);
+        if (oldFileThere) PutFile(kBoundsFileName, oldBytes);
+        gShown = {};
+        bool fired;
+        {
+          ScopedFaults faults({call, nth});
+          WriteBounds(table);
+          fired = faults.Fired();
+        }
+        EXPECT_TRUE(fired) << label;
+        EXPECT_LE(gShown.count, 1) << label;
+        if (gShown.count == 1) {
+          if (oldFileThere) {
+            EXPECT_EQ(TakeFile(kBoundsFileName), oldBytes) << label;
+          } else {
+            EXPECT_FALSE(std::filesystem::exists(kBoundsFileName)) << label;
+          }
+          EXPECT_EQ(gShown.caption, kFileErrorCaption) << label;
+          EXPECT_EQ(gShown.style, MB_ICONHAND) << label;
+          EXPECT_TRUE(gShown.text == kBoundsOpenForWriteMessage ||
+                      gShown.text == kBoundsWriteFailedMessage)
+              << label << ": " << gShown.text;
+        } else {
+          EXPECT_EQ(TakeFile(kBoundsFileName), newBytes) << label;
+        }
+        EXPECT_EQ(EntryCount(), std::filesystem::exists(kBoundsFileName) ? 1 : 0)
+            << label << ": a temporary file was left";
+      }
+    }
+  }
+}
+
+TEST_F(BoundsFaultTest, FailuresThatMustBeReported) {
+  // A failed write, close or rename is never taken for success.
+  const std::string oldBytes = "0.0 1 2 3\n1.0 7 8 9\n";
+  const std::pair<Call, const char*> cases[] = {
+      {Call::Fopen, kBoundsOpenForWriteMessage},
+      {Call::Open, kBoundsOpenForWriteMessage},
+      {Call::Fprintf, kBoundsWriteFailedMessage},
+      {Call::Fclose, kBoundsWriteFailedMessage},
+      {Call::Rename, kBoundsWriteFailedMessage},
+  };
+  for (const auto& [call, text] : cases) {
+    PutFile(kBoundsFileName, oldBytes);
+    gShown = {};
+    bool written;
+    {
+      ScopedFaults faults({call, 1});
+      written = WriteBoundsTo(kBoundsFileName, StripedTable());
+    }
+    EXPECT_FALSE(written) << CallName(call);
+    EXPECT_EQ(gShown.count, 1) << CallName(call);
+    EXPECT_EQ(gShown.text, text) << CallName(call);
+    EXPECT_EQ(TakeFile(kBoundsFileName), oldBytes) << CallName(call);
+  }
+}
+
+// The table that reading the first `lines` lines of `file` gives.
+BoundaryTable TableFromLines(const std::string& file, int lines, std::uint32_t pixelCount) {
+  std::string prefix;
+  std::size_t at = 0;
+  for (int i = 0; i < lines && at < file.size(); ++i) {
+    std::size_t end = file.find('\n', at);
+    prefix += file.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  TempFolderTest::PutFile("prefix.qvl", prefix);
+  BoundaryTable table{};
+  ReadBoundsFrom("prefix.qvl", table, pixelCount);
+  std::remove("prefix.qvl");
+  return table;
+}
+
+TEST_F(BoundsFaultTest, ReadGivesAWholeTableWhateverFails) {
+  const std::string file = "0.0 1 2 3\n0.4 4 5 6 7 8 9\n1.0 7 8 9\n";
+  PutFile(kBoundsFileName, file);
+  int counts[kCallKinds] = {};
+  {
+    ScopedFaults counting;
+    BoundaryTable table{};
+    ReadBounds(table, 1000);
+    for (Call call : kAllCalls) counts[static_cast<int>(call)] = counting.Count(call);
+  }
+  ASSERT_EQ(counts[static_cast<int>(Call::Fgets)], 4);  // three lines and the end
+
+  for (Call call : kAllCalls) {
+    for (int nth = 1; nth <= counts[static_cast<int>(call)]; ++nth) {
+      std::string label = std::string(CallName(call)) + " #" + std::to_string(nth);
+      BoundaryTable expected{};
+      if (call == Call::Fopen) {
+        SetDefaultTable(expected, 1000);
+      } else if (call == Call::Fgets) {
+        expected = TableFromLines(file, nth - 1, 1000);  // as if the file ended there
+      } else {
+        expected = TableFromLines(file, 3, 1000);
+      }
+      BoundaryTable table{};
+      {
+        ScopedFaults faults({call, nth});
+        ReadBounds(table, 1000);
+        EXPECT_TRUE(faults.Fired()) << label;
+      }
+      EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0) << label;
+      EXPECT_EQ(table.records[table.last].fraction, 1.0f) << label;
+      EXPECT_EQ(table.records[table.last].threshold, 1000) << label;
+    }
+  }
+  EXPECT_EQ(TakeFile(kBoundsFileName), file);
+}
+
+}  // namespace
