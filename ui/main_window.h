@@ -25,3 +25,8 @@ extern HINSTANCE moduleInstance;
 extern DialogProc editorProcInstance;
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WinMain's two halves: register the class (first instance only), create and
+// show the main window; then run the loop and return the quit message's code.
+HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showCommand);
+int RunMessageLoop();

@@ -5,7 +5,8 @@
 #include "platform/windowing.h"
 #include "ui/main_window.h"
 
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
+HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showCommand) {
+  // A second instance uses the class the first one registered.
   if (previousInstance == 0) {
     WNDCLASS windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -25,10 +26,19 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showComma
                                    instance, nullptr);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
+  return window;
+}
+
+int RunMessageLoop() {
   MSG message{};
   while (GetMessage(&message, 0, 0, 0)) {
     TranslateMessage(&message);
     DispatchMessage(&message);
   }
   return message.wParam;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
+  OpenMainWindow(instance, previousInstance, showCommand);
+  return RunMessageLoop();
 }
