@@ -142,6 +142,18 @@ std::vector<ReadCase> ReadCases() {
        "0.0 1 1 1\n1.0 255 0 0\n0.5 1 2\n", 1000, true,
        {{0.0f, 0, {1, 1, 1}, {1, 1, 1}, 0, kKeptAlt, kKeptAlt},
         {1.0f, 1000, kRed, kRed, 0, kKeptAlt, kKeptAlt}}},
+      {"the worked example of the formats guide",
+       "0.0    255 255 255   0 0 128\n"
+       "0.30     0   0 128   0 255 255    ; sea to shallows\n"
+       "0.75   255 255   0                ; one color\n"
+       "0.90   255 0 0   255 128 0   0 0 0   64 64 64   20\n"
+       "1.0      0   0   0\n",
+       1000, false,
+       {{0.0f, 0, kWhite, {0, 0, 128}, 0, kKeptAlt, kKeptAlt},
+        {0.30f, 300, {0, 0, 128}, {0, 255, 255}, 0, kKeptAlt, kKeptAlt},
+        {0.75f, 750, {255, 255, 0}, {255, 255, 0}, 0, kKeptAlt, kKeptAlt},
+        {0.90f, 900, kRed, {255, 128, 0}, 20, kBlack, {64, 64, 64}},
+        {1.0f, 1000, kBlack, kBlack, 0, kKeptAlt, kKeptAlt}}},
       {"a sign without digits stops the scan",
        "0.0 1 1 - 1\n", 1000, true, {closingBlack}},
   };
