@@ -1,0 +1,42 @@
+// The exact arithmetic of one color, shared by ColorOfDwell and the render
+// pass so that both give the same bits: the stripe choice, the band
+// parameter t in extended precision, and the truncated, wrapping channels.
+#pragma once
+
+#include <cstdint>
+
+#include "image/extended.h"
+#include "model/boundary_table.h"
+
+// Stripes count from value 0; the quotient is taken wide so that INT32_MIN
+// by -1 is 2147483648 (even) instead of a trap. Negative quotients have the
+// parity of their absolute value, which the low bit gives in two's complement.
+inline bool InAlternateStripe(std::int32_t value, std::int16_t stripe) {
+  const std::int64_t quotient = static_cast<std::int64_t>(value) / stripe;
+  return (quotient & 1) == 0;
+}
+
+// The band's width as a signed 32-bit difference, wrapping as two's complement.
+inline std::int32_t BandDenominator(std::int32_t start, std::int32_t next) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(next) - static_cast<std::uint32_t>(start));
+}
+
+// A zero denominator gives t = 0, the start color of the gradient.
+inline Extended BandParameter(std::int32_t value, std::int32_t start, std::int32_t denominator) {
+  if (denominator == 0) return 0;
+  const auto numerator = static_cast<Extended>(static_cast<std::int64_t>(value) - start);
+  return numerator / static_cast<Extended>(denominator);
+}
+
+// Truncated toward zero, then its low 8 bits; never clamped. |x| stays below
+// 2^41, so the 64-bit conversion is always defined.
+inline std::uint8_t BlendChannel(Extended t, std::uint8_t from, std::uint8_t to) {
+  const Extended difference = static_cast<Extended>(static_cast<int>(to) - static_cast<int>(from));
+  const Extended x = t * difference + static_cast<Extended>(from);
+  return static_cast<std::uint8_t>(static_cast<std::int64_t>(x));
+}
+
+inline Rgb Blend(Extended t, Rgb from, Rgb to) {
+  return {BlendChannel(t, from.red, to.red), BlendChannel(t, from.green, to.green),
+          BlendChannel(t, from.blue, to.blue)};
+}

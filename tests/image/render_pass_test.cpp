@@ -1,0 +1,200 @@
+// The render pass: bytes in blue, green, red order, pad bytes untouched, the
+// wait cursor around it, and the fast pass bit for bit equal to the plain
+// sweep on random tables and values.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "image/color_bands.h"
+#include "image/picture.h"
+#include "image/render.h"
+#include "platform/cursors.h"
+#include "tests/image/dwell_file_fixture.h"
+
+namespace {
+
+class RenderPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetPicture(); }
+  void TearDown() override {
+    ResetPicture();
+    boundaryTable = {};
+  }
+  void MakePicture(std::uint16_t width, std::uint16_t height) {
+    ASSERT_EQ(ObtainPictureBlocks(width, height), kLoadOk);
+    InitBitmapHeader();
+  }
+  std::size_t BitmapBytes() const { return 40 + picture.height * picture.stride; }
+};
+
+void SingleBandTable(std::uint32_t pixelCount, Rgb color) {
+  boundaryTable = {};
+  boundaryTable.records[0] = {0, 0.0f, color, color, 0, kBlack, kBlack};
+  boundaryTable.records[1] = {static_cast<std::int32_t>(pixelCount), 1.0f, color, color, 0, kBlack, kBlack};
+  boundaryTable.last = 1;
+}
+
+TEST_F(RenderPassTest, PixelsAreStoredBlueGreenRedAndPadBytesStayZero) {
+  MakePicture(5, 2);
+  SingleBandTable(picture.pixelCount, {10, 20, 30});
+  for (std::uint32_t k = 0; k < picture.pixelCount; ++k) picture.dwells[k] = static_cast<std::int32_t>(k + 1);
+  for (auto render : {RenderPicture, RenderPicturePlain}) {
+    std::memset(picture.pixels, 0, 2 * 16);
+    picture.rendered = false;
+    render();
+    EXPECT_TRUE(picture.rendered);
+    for (std::size_t r = 0; r < 2; ++r) {
+      const std::uint8_t* row = picture.pixels + r * 16;
+      for (std::size_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(row[3 * x], 30);
+        EXPECT_EQ(row[3 * x + 1], 20);
+        EXPECT_EQ(row[3 * x + 2], 10);
+      }
+      EXPECT_EQ(row[15], 0) << "pad byte of row " << r;
+    }
+  }
+}
+
+TEST_F(RenderPassTest, DwellValuesMapToTheirOwnPixel) {
+  // Each value's color is its own position, so a misplaced pixel shows.
+  MakePicture(7, 3);
+  boundaryTable = {};
+  boundaryTable.records[0] = {0, 0.0f, {0, 0, 0}, {255, 255, 255}, 0, kBlack, kBlack};
+  boundaryTable.records[1] = {255, 1.0f, kBlack, kBlack, 0, kBlack, kBlack};
+  boundaryTable.last = 1;
+  for (std::uint32_t k = 0; k < 21; ++k) picture.dwells[k] = static_cast<std::int32_t>(10 * k + 1);
+  RenderPicture();
+  for (std::uint32_t k = 0; k < 21; ++k) {
+    const std::uint8_t* pixel = picture.pixels + (k / 7) * picture.stride + 3 * (k % 7);
+    EXPECT_EQ(pixel[0], 10 * k + 1) << k;
+  }
+}
+
+TEST_F(RenderPassTest, EmptyPictureRendersNothingAndIsRendered) {
+  MakePicture(0, 4);
+  SingleBandTable(0, kWhite);
+  const std::vector<std::uint8_t> before(picture.bitmap, picture.bitmap + BitmapBytes());
+  RenderPicture();
+  EXPECT_TRUE(picture.rendered);
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.bitmap, picture.bitmap + BitmapBytes()), before);
+}
+
+std::vector<std::string> cursorLog;
+
+TEST_F(RenderPassTest, RunsUnderTheWaitCursorAndRestoresTheOldOne) {
+  static const CursorCalls recording = {
+      [](HINSTANCE, LPCSTR name) -> HCURSOR {
+        cursorLog.push_back(name == IDC_WAIT ? "load wait" : "load other");
+        return 77;
+      },
+      [](HCURSOR cursor) -> HCURSOR {
+        cursorLog.push_back("set " + std::to_string(cursor));
+        return 5;
+      },
+      [](BOOL show) {
+        cursorLog.push_back(show ? "show" : "hide");
+        return 0;
+      }};
+  MakePicture(3, 3);
+  SingleBandTable(picture.pixelCount, kWhite);
+  for (int k = 0; k < 9; ++k) picture.dwells[k] = k;
+  cursorLog.clear();
+  SetCursorCalls(&recording);
+  RenderPicture();
+  SetCursorCalls(nullptr);
+  EXPECT_EQ(cursorLog, (std::vector<std::string>{"load wait", "set 77", "show", "hide", "set 5"}));
+}
+
+// Random tables that reach every corner: stripes of either sign, unsorted,
+// equal and extreme thresholds, wrapping bands, a closing record at
+// pixelCount or not.
+void RandomTable(std::mt19937& random, std::uint32_t pixelCount) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto color = [&] {
+    return Rgb{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+               static_cast<std::uint8_t>(random())};
+  };
+  boundaryTable = {};
+  const int last = pick(4) == 0 ? pick(kBoundaryCapacity) : 1 + pick(12);
+  boundaryTable.last = static_cast<std::int16_t>(last);
+  const bool sorted = pick(3) != 0;
+  for (int i = 0; i <= last; ++i) {
+    Boundary& b = boundaryTable.records[i];
+    if (sorted) {
+      b.threshold = static_cast<std::int32_t>(static_cast<std::uint64_t>(pixelCount) * i / (last + 1));
+    } else {
+      const std::int32_t extremes[] = {INT32_MIN, INT32_MAX, 0, -1, 1};
+      b.threshold = pick(5) == 0 ? extremes[pick(5)] : static_cast<std::int32_t>(random() % 4001) - 2000;
+    }
+    if (i > 0 && pick(6) == 0) b.threshold = boundaryTable.records[i - 1].threshold;
+    b.rgbLo = color();
+    b.rgbHi = color();
+    b.altLo = color();
+    b.altHi = color();
+    const std::int16_t stripes[] = {0, 0, 0, 1, -1, 7, -100, 32767, -32768};
+    b.stripe = pick(3) == 0 ? static_cast<std::int16_t>(random()) : stripes[pick(9)];
+  }
+  if (pick(2) == 0) boundaryTable.records[last].threshold = static_cast<std::int32_t>(pixelCount);
+}
+
+std::int32_t RandomDwell(std::mt19937& random, const std::vector<std::int32_t>& pool) {
+  switch (random() % 8) {
+    case 0: return INT32_MIN + static_cast<std::int32_t>(random() % 3);
+    case 1: return INT32_MAX - static_cast<std::int32_t>(random() % 3);
+    case 2: return 0;
+    case 3: return static_cast<std::int32_t>(random());
+    case 4: {  // at or next to a threshold
+      const Boundary& b = boundaryTable.records[random() % (boundaryTable.last + 1)];
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(b.threshold) + (random() % 3) - 1);
+    }
+    default: return pool[random() % pool.size()];  // repeats, as in a real picture
+  }
+}
+
+TEST_F(RenderPassTest, BandSearchGivesWhatColorOfDwellGives) {
+  std::mt19937 random(12345);
+  picture.pixelCount = 10000;
+  std::vector<std::int32_t> pool(64);
+  for (int trial = 0; trial < 300; ++trial) {
+    RandomTable(random, picture.pixelCount);
+    for (auto& v : pool) v = static_cast<std::int32_t>(random() % 20001) - 10000;
+    ColorBands bands;
+    TakeColorBands(boundaryTable, picture.pixelCount, &bands);
+    for (int n = 0; n < 300; ++n) {
+      const std::int32_t value = RandomDwell(random, pool);
+      ASSERT_EQ(ColorFromBands(bands, value), ColorOfDwell(value)) << "trial " << trial << " value " << value;
+    }
+  }
+}
+
+TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
+  std::mt19937 random(987);
+  struct Size {
+    std::uint16_t width, height;
+    unsigned threads;
+  } sizes[] = {{1, 1, 1}, {5, 3, 1}, {97, 61, 1}, {640, 421, 4}, {1023, 300, 0}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    MakePicture(size.width, size.height);
+    for (int trial = 0; trial < 4; ++trial) {
+      RandomTable(random, picture.pixelCount);
+      std::vector<std::int32_t> pool(1 + random() % 5000);
+      for (auto& v : pool) v = static_cast<std::int32_t>(random() % (2 * picture.pixelCount + 1)) -
+                               static_cast<std::int32_t>(picture.pixelCount / 4);
+      for (std::uint32_t k = 0; k < picture.pixelCount; ++k) picture.dwells[k] = RandomDwell(random, pool);
+
+      std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+      RenderPicturePlain();
+      const std::vector<std::uint8_t> expected(picture.bitmap, picture.bitmap + BitmapBytes());
+      std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+      RenderPictureWithThreads(size.threads);
+      ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0) << "trial " << trial;
+    }
+    ResetPicture();
+  }
+}
+
+}  // namespace
