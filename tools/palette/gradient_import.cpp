@@ -1,0 +1,95 @@
+#include "tools/palette/gradient_import.h"
+
+#include <cmath>
+
+#include "tools/palette/gradient_color.h"
+
+namespace {
+
+// GIMP writes six decimals; a middle this close to the centre is the centre.
+constexpr double kCentreSlack = 1e-6;
+
+bool IsOneBand(const GradientSegment& segment) {
+  double centre = (segment.left + segment.right) / 2.0;
+  return segment.blending == kBlendLinear && segment.coloring == kColoringRgb &&
+         std::fabs(segment.middle - centre) <= kCentreSlack;
+}
+
+// Cut positions within the segment, on hundredths so that the colors sampled
+// there are the colors the written file's bands start with.
+std::vector<double> CutsOf(const GradientSegment& segment) {
+  std::vector<double> cuts = {segment.left};
+  int leftHundredths = HundredthsOf(segment.left);
+  int rightHundredths = HundredthsOf(segment.right);
+  auto addInner = [&](double position) {
+    int hundredths = HundredthsOf(position);
+    double at = hundredths / static_cast<double>(kHundredths);
+    if (hundredths > leftHundredths && hundredths < rightHundredths && at > cuts.back() &&
+        at < segment.right) {
+      leftHundredths = hundredths;
+      cuts.push_back(at);
+    }
+  };
+  if (segment.blending == kBlendStep) {
+    addInner(segment.middle);
+  } else {
+    double width = segment.right - segment.left;
+    for (int k = 1; k < kBandsPerCurvedSegment; ++k) {
+      addInner(segment.left + width * k / kBandsPerCurvedSegment);
+    }
+  }
+  return cuts;
+}
+
+bool IsOpaque(const GradientColor& color) { return color.alpha >= 1.0; }
+
+}  // namespace
+
+std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
+                                     std::vector<InputProblem>* warnings) {
+  std::vector<ColorBand> bands;
+  bool warnedAlpha = false;
+  for (const GradientSegment& segment : gradient.segments) {
+    if (!warnedAlpha && (!IsOpaque(segment.leftColor) || !IsOpaque(segment.rightColor))) {
+      warnings->push_back({segment.line, "transparency is dropped; colors are taken as opaque"});
+      warnedAlpha = true;
+    }
+    if (segment.leftColorType != kEndColorFixed || segment.rightColorType != kEndColorFixed) {
+      warnings->push_back({segment.line,
+                           "an end color follows the foreground or background color; "
+                           "the color stored in the file is used"});
+    }
+    if (IsOneBand(segment)) {
+      bands.push_back({HundredthsOf(segment.left), RgbOf(segment.leftColor),
+                       RgbOf(segment.rightColor)});
+      continue;
+    }
+    std::vector<double> cuts = CutsOf(segment);
+    cuts.push_back(segment.right);
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+      ColorBand band = {HundredthsOf(cuts[i]), RgbOf(SegmentColorAt(segment, cuts[i])),
+                        RgbOf(SegmentColorAt(segment, cuts[i + 1]))};
+      // A step holds each side's color up to the step, which may sit a little
+      // off the grid of hundredths that the cut stands on.
+      if (segment.blending == kBlendStep) {
+        if (i > 0) band.lo = RgbOf(segment.rightColor);
+        band.hi = band.lo;
+      }
+      bands.push_back(band);
+    }
+  }
+  return bands;
+}
+
+void GradientToTable(const GimpGradient& gradient, std::uint32_t pixelCount,
+                     BoundaryTable* table, std::vector<InputProblem>* warnings) {
+  std::vector<ColorBand> bands = GradientBands(gradient, warnings);
+  int merged = FitBands(&bands);
+  if (merged > 0) {
+    warnings->push_back({0, "the gradient needs more than " + std::to_string(kMostBands) +
+                                " bands; the " + std::to_string(merged) +
+                                " shortest were merged into their neighbours"});
+  }
+  const GradientSegment& lastSegment = gradient.segments.back();
+  FillTable(bands, RgbOf(SegmentColorAt(lastSegment, lastSegment.right)), pixelCount, table);
+}

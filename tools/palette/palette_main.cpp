@@ -1,0 +1,156 @@
+// quorvel-palette: brings GIMP gradients and 256-entry text palettes into a
+// boundary file, and takes a boundary file out to a GIMP gradient.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/boundary_file.h"
+#include "model/boundary_table.h"
+#include "platform/replace_file.h"
+#include "tools/command_line.h"
+#include "tools/palette/bounds_export.h"
+#include "tools/palette/gimp_gradient.h"
+#include "tools/palette/gradient_import.h"
+#include "tools/palette/palette_arguments.h"
+#include "tools/palette/text_palette.h"
+
+namespace {
+
+constexpr const char* kProgram = "quorvel-palette";
+// The boundary file holds fractions, not thresholds; any count will do.
+constexpr std::uint32_t kTablePixelCount = 1000000;
+
+void PrintHelp() {
+  std::printf(
+      "Usage: %s [--bands N] INPUT OUTPUT\n"
+      "Converts palettes for the boundary table, the way the file names say:\n"
+      "\n"
+      "  NAME.ggr -> NAME.qvl   GIMP gradient to boundary file (BOUNDS.QVL)\n"
+      "  NAME.map -> NAME.qvl   256-color text palette to boundary file\n"
+      "  NAME.qvl -> NAME.ggr   boundary file to GIMP gradient\n"
+      "\n"
+      "  --bands N   bands taken from a .map palette, 1 to 49 (default 16)\n"
+      "  --help      show this text\n"
+      "\n"
+      "A bad input is reported with its file name and line; nothing is written then.\n",
+      kProgram);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(1);
+}
+
+void PrintWarnings(const std::string& name, const std::vector<InputProblem>& warnings) {
+  for (const InputProblem& warning : warnings) {
+    std::fprintf(stderr, "%s\n",
+                 DescribeProblem(name, {warning.line, "warning: " + warning.text}).c_str());
+  }
+}
+
+void OpenInput(const std::string& path, std::ifstream* in) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    Fail(std::string(kProgram) + ": " + path + " is a folder, not a file");
+  }
+  in->open(path, std::ios::binary);
+  if (!*in) Fail(std::string(kProgram) + ": cannot open " + path + ": " + std::strerror(errno));
+}
+
+// Control characters would break the gradient's one-line name.
+std::string GradientNameOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).stem().string();
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return name;
+}
+
+bool WriteTextSafely(const std::string& path, const std::string& text) {
+  FileReplacement replacement;
+  if (!BeginReplacement(path.c_str(), &replacement)) return false;
+  std::FILE* file = std::fopen(replacement.writePath.c_str(), "wb");
+  if (file == nullptr) {
+    AbandonReplacement(&replacement);
+    return false;
+  }
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    AbandonReplacement(&replacement);
+    return false;
+  }
+  return CommitReplacement(&replacement);
+}
+
+void WriteBoundsOrFail(const std::string& path, const BoundaryTable& table) {
+  if (!WriteBoundsTo(path.c_str(), table)) Fail(std::string(kProgram) + ": cannot write " + path);
+}
+
+void GradientToBounds(const PaletteArguments& arguments) {
+  std::ifstream in;
+  OpenInput(arguments.input, &in);
+  GimpGradient gradient;
+  InputProblem problem;
+  if (!ReadGimpGradient(in, &gradient, &problem)) Fail(DescribeProblem(arguments.input, problem));
+  BoundaryTable table = {};
+  std::vector<InputProblem> warnings;
+  GradientToTable(gradient, kTablePixelCount, &table, &warnings);
+  PrintWarnings(arguments.input, warnings);
+  WriteBoundsOrFail(arguments.output, table);
+}
+
+void PaletteToBounds(const PaletteArguments& arguments) {
+  std::ifstream in;
+  OpenInput(arguments.input, &in);
+  TextPalette palette;
+  InputProblem problem;
+  if (!ReadTextPalette(in, &palette, &problem)) Fail(DescribeProblem(arguments.input, problem));
+  BoundaryTable table = {};
+  PaletteToTable(palette, arguments.bands, kTablePixelCount, &table);
+  WriteBoundsOrFail(arguments.output, table);
+}
+
+void BoundsToGradient(const PaletteArguments& arguments) {
+  std::ifstream in;
+  OpenInput(arguments.input, &in);
+  BoundsLines lines;
+  InputProblem problem;
+  if (!CheckBoundsText(in, &lines, &problem)) Fail(DescribeProblem(arguments.input, problem));
+  in.close();
+  BoundaryTable table = {};
+  // The lines were checked above, so the program's own reader takes them all.
+  ReadBoundsFrom(arguments.input.c_str(), table, kTablePixelCount);
+  if (table.last < 1) Fail(arguments.input + ": holds no band to export");
+  std::vector<InputProblem> warnings;
+  GimpGradient gradient =
+      TableToGradient(table, GradientNameOf(arguments.input), lines, &warnings);
+  PrintWarnings(arguments.input, warnings);
+  std::ostringstream text;
+  WriteGimpGradient(text, gradient);
+  if (!WriteTextSafely(arguments.output, text.str())) {
+    Fail(std::string(kProgram) + ": cannot write " + arguments.output);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PaletteArguments arguments;
+  std::string error;
+  if (!ParsePaletteArguments(argc, argv, &arguments, &error)) UsageError(kProgram, error);
+  if (arguments.help) {
+    PrintHelp();
+    return 0;
+  }
+  switch (arguments.conversion) {
+    case Conversion::GradientToBounds: GradientToBounds(arguments); break;
+    case Conversion::PaletteToBounds: PaletteToBounds(arguments); break;
+    case Conversion::BoundsToGradient: BoundsToGradient(arguments); break;
+  }
+  return 0;
+}
