@@ -52,7 +52,7 @@ void CheckSameAsKept(const BoundaryTable& before, const BoundaryTable& after) {
       FUZZ_REQUIRE(a.fraction == b.fraction);
     } else {
       FUZZ_REQUIRE(std::fabs(static_cast<double>(a.fraction) - b.fraction) <=
-                   0.005 + 1e-6 * std::fabs(a.fraction));
+                   0.005 + 1e-5 * std::fabs(a.fraction));
     }
   }
 }

@@ -7,8 +7,9 @@
 
 namespace {
 
+// Never destroyed, so the removal at exit can still name it.
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  static const std::string& folder = *[] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorvel-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -19,7 +20,7 @@ const std::string& ScratchFolder() {
       std::error_code ignored;
       std::filesystem::remove_all(ScratchFolder(), ignored);
     });
-    return pattern;
+    return new std::string(pattern);
   }();
   return folder;
 }

@@ -1,6 +1,8 @@
 #include "model/boundary_file.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "model/boundary_line.h"
 #include "model/c_numeric_locale.h"
@@ -40,6 +42,10 @@ void CloseInBlack(BoundaryTable& table, std::uint32_t pixelCount) {
 
 void ShowFileError(const char* text) { MessageBox(HWND{0}, text, kFileErrorCaption, MB_ICONHAND); }
 
+// The widest fraction text that still lets a 14-number line, newline and
+// all, fit the reader's 79 characters.
+constexpr std::size_t kWidestStripedFraction = 13;
+
 int WriteLine(std::FILE* stream, const Boundary& r) {
   int decimals = FractionDecimals(r.fraction);
   double fraction = r.fraction;
@@ -48,11 +54,17 @@ int WriteLine(std::FILE* stream, const Boundary& r) {
                       r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
                       r.rgbHi.blue);
   }
+  // A fraction of huge magnitude would push the line past what the reader
+  // takes in one piece and lose it and every line after it; such a fraction
+  // is written in exponent form instead.
+  char text[64];
+  std::snprintf(text, sizeof text, "%4.*f", decimals, fraction);
+  if (std::strlen(text) > kWidestStripedFraction) std::snprintf(text, sizeof text, "%.6g", fraction);
   return SysFprintf(stream,
-                    "%4.*f   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %d\n",
-                    decimals, fraction, r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red,
-                    r.rgbHi.green, r.rgbHi.blue, r.altLo.red, r.altLo.green, r.altLo.blue,
-                    r.altHi.red, r.altHi.green, r.altHi.blue, r.stripe);
+                    "%s   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %d\n", text,
+                    r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
+                    r.rgbHi.blue, r.altLo.red, r.altLo.green, r.altLo.blue, r.altHi.red,
+                    r.altHi.green, r.altHi.blue, r.stripe);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// Every seed and every kept regression input of the fuzz targets, run once
+// through the same checks as under libFuzzer. A broken check aborts the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Input {
+  std::string kind;  // "dwells" or "bounds"
+  fs::path path;
+};
+
+std::vector<Input> InputsOf(const std::string& kind) {
+  std::vector<Input> inputs;
+  for (const char* root : {QUORVEL_FUZZ_SEEDS, QUORVEL_FUZZ_REGRESSIONS}) {
+    fs::path folder = fs::path(root) / kind;
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file()) inputs.push_back({kind, entry.path()});
+    }
+  }
+  std::sort(inputs.begin(), inputs.end(),
+            [](const Input& a, const Input& b) { return a.path < b.path; });
+  return inputs;
+}
+
+void PrintTo(const Input& input, std::ostream* out) { *out << input.path.string(); }
+
+std::string TestName(const testing::TestParamInfo<Input>& info) {
+  std::string name = info.param.path.parent_path().parent_path().filename().string() + "_" +
+                     info.param.path.filename().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class FuzzReplay : public testing::TestWithParam<Input> {};
+
+TEST_P(FuzzReplay, PassesTheTargetsChecks) {
+  std::string bytes = ReadWholeFile(GetParam().path.string());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  int result = GetParam().kind == "dwells" ? FuzzDwellMatrix(data, bytes.size())
+                                           : FuzzBoundsFile(data, bytes.size());
+  EXPECT_EQ(result, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dwells, FuzzReplay, testing::ValuesIn(InputsOf("dwells")), TestName);
+INSTANTIATE_TEST_SUITE_P(Bounds, FuzzReplay, testing::ValuesIn(InputsOf("bounds")), TestName);
+
+TEST(FuzzReplayCorpus, HasSeedsOfBothKinds) {
+  EXPECT_GE(InputsOf("dwells").size(), 10u);
+  EXPECT_GE(InputsOf("bounds").size(), 10u);
+}
+
+}  // namespace
