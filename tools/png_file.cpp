@@ -49,16 +49,14 @@ bool WritePngFile(const char* path, const std::uint8_t* pixels, std::uint16_t wi
 
 bool ReadPngText(const char* path, const char* key, std::string* value, std::string* error) {
   QImageReader reader(QString::fromUtf8(path), "png");
-  if (!reader.canRead()) {
+  // Read the whole picture: the reader's header-only text() folds line
+  // breaks into spaces, while the decoded image keeps each text as stored.
+  QImage image = reader.read();
+  if (image.isNull()) {
     *error = std::string("Cannot read ") + path + " as a PNG picture";
     return false;
   }
-  // The text chunks before the pixels are known once the header is read.
-  QString text = reader.text(QString::fromUtf8(key));
-  if (text.isEmpty()) {
-    QImage image = reader.read();
-    if (!image.isNull()) text = image.text(QString::fromUtf8(key));
-  }
+  QString text = image.text(QString::fromLatin1(key));
   if (text.isEmpty()) {
     *error = std::string(path) + " holds no \"" + key + "\" text";
     return false;

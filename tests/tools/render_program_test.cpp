@@ -1,0 +1,226 @@
+// quorvel-render run as a user runs it, against the program's own load,
+// render and export code run in this process.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstring>
+
+#include "image/bitmap_file.h"
+#include "image/picture.h"
+#include "image/render.h"
+#include "model/boundary_file.h"
+#include "model/boundary_table.h"
+#include "tests/tools/run_program.h"
+#include "tools/dwell_file_writer.h"
+
+namespace {
+
+const std::string kRender = QUORVEL_RENDER_EXE;
+const std::string kPython = QUORVEL_SYSTEM_PYTHON;
+
+// 6 x 5: a stride of 20 bytes, two pad bytes a row. Values cover both bands,
+// the stripes, the closing threshold, 0 and a negative value.
+constexpr std::uint32_t kWidth = 6, kHeight = 5;
+const char* kBounds =
+    "0.0 255 0 0 0 0 255\n"
+    "0.3 0 255 0 255 255 0 10 10 10 200 200 200 3\n"
+    "1.0 40 50 60\n";
+
+void MakeDwells(const std::filesystem::path& folder, const char* title = "Six by five") {
+  std::vector<std::int32_t> values(kWidth * kHeight);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 7 % 31);
+  values[3] = -4;
+  values[4] = 30;
+  std::string error;
+  ASSERT_TRUE(WriteDwellFile((folder / "ODWELLS.MAT").c_str(), kWidth, kHeight, title,
+                             values.data(), &error)) << error;
+}
+
+// What the program's Save writes for the files in folder, written in-process.
+std::string ExpectedBitmap(const std::filesystem::path& folder, const char* boundsName) {
+  std::filesystem::path out = folder / "expected.bmp";
+  EXPECT_EQ(ReadFilesFrom((folder / "ODWELLS.MAT").c_str(), (folder / boundsName).c_str()), kLoadOk);
+  RenderPicture();
+  EXPECT_TRUE(WriteBitmapFile(out.c_str()));
+  ReleasePicture();
+  std::string bytes = ReadWholeFile(out);
+  std::filesystem::remove(out);
+  return bytes;
+}
+
+// Top row first, red-green-blue, from the .BMP's bottom-up blue-green-red rows.
+std::vector<std::uint8_t> RgbRowsOfBitmap(const std::string& bmp) {
+  std::vector<std::uint8_t> rgb;
+  const std::size_t stride = (kWidth * 3 + 3) & ~3u;
+  for (std::uint32_t y = 0; y < kHeight; ++y) {
+    const char* row = bmp.data() + 54 + (kHeight - 1 - y) * stride;
+    for (std::uint32_t x = 0; x < kWidth; ++x)
+      for (int c = 2; c >= 0; --c) rgb.push_back(static_cast<std::uint8_t>(row[3 * x + c]));
+  }
+  return rgb;
+}
+
+std::vector<std::uint8_t> RgbRowsOfImage(const QImage& image) {
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      QRgb p = image.pixel(x, y);
+      rgb.insert(rgb.end(), {static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                             static_cast<std::uint8_t>(qBlue(p))});
+    }
+  return rgb;
+}
+
+struct RenderFolder : ::testing::Test {
+  void SetUp() override {
+    MakeDwells(folder.path);
+    WriteWholeFile(folder.path / "BOUNDS.QVL", kBounds);
+  }
+  ScratchFolder folder;
+};
+
+TEST_F(RenderFolder, BitmapIsWhatTheProgramSaves) {
+  std::string expected = ExpectedBitmap(folder.path, "BOUNDS.QVL");
+  ASSERT_EQ(expected.size(), 54u + 5 * 20);
+  ProgramResult run = RunProgram(kRender, {"--output", "out.bmp"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(folder.path / "out.bmp"), expected);
+}
+
+TEST_F(RenderFolder, NamedFilesAreUsed) {
+  std::filesystem::rename(folder.path / "ODWELLS.MAT", folder.path / "view.mat");
+  std::filesystem::rename(folder.path / "BOUNDS.QVL", folder.path / "colors.qvl");
+  ProgramResult run = RunProgram(kRender, {"--dwells", "view.mat", "--bounds", "colors.qvl",
+                                           "--output", "out.bmp"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::filesystem::rename(folder.path / "view.mat", folder.path / "ODWELLS.MAT");
+  EXPECT_EQ(ReadWholeFile(folder.path / "out.bmp"), ExpectedBitmap(folder.path, "colors.qvl"));
+}
+
+TEST_F(RenderFolder, WithoutBoundsFileTheDefaultTableColors) {
+  std::string custom = ExpectedBitmap(folder.path, "BOUNDS.QVL");
+  std::filesystem::remove(folder.path / "BOUNDS.QVL");
+  std::string defaults = ExpectedBitmap(folder.path, "BOUNDS.QVL");
+  ASSERT_NE(defaults, custom);
+  ProgramResult run = RunProgram(kRender, {"--output", "out.bmp"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(folder.path / "out.bmp"), defaults);
+}
+
+TEST_F(RenderFolder, WithoutDwellFileTheProgramsMessageAndExitOne) {
+  std::filesystem::remove(folder.path / "ODWELLS.MAT");
+  ProgramResult run = RunProgram(kRender, {"--output", "out.bmp"}, folder.path);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Cannot open ODWELLS.MAT"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.bmp"));
+}
+
+TEST_F(RenderFolder, UsageErrorsExitTwoAndWriteNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"--output"}, {"--output", "out.jpg"}, {"--bogus", "--output", "out.bmp"},
+      {"--bounds", "BOUNDS.QVL", "--bounds-from", "x.png", "--output", "out.bmp"},
+      {"--output", "out.bmp", "stray"},
+  };
+  for (const auto& args : cases) {
+    ProgramResult run = RunProgram(kRender, args, folder.path);
+    EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.bmp"));
+  ProgramResult help = RunProgram(kRender, {"--help"}, folder.path);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--bounds-from"), std::string::npos);
+}
+
+TEST_F(RenderFolder, UnwritableOutputGivesTheSavesMessage) {
+  ProgramResult run = RunProgram(kRender, {"--output", "no/such/out.bmp"}, folder.path);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(kCannotCreateText), std::string::npos) << run.err;
+  run = RunProgram(kRender, {"--output", "no/such/out.png"}, folder.path);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(kCannotCreateText), std::string::npos) << run.err;
+}
+
+TEST_F(RenderFolder, OddStrideBitmapReadsBackThroughQt) {
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.bmp"}, folder.path).exitCode, 0);
+  std::string bmp = ReadWholeFile(folder.path / "out.bmp");
+  QImage image(QString::fromStdString((folder.path / "out.bmp").string()), "BMP");
+  ASSERT_FALSE(image.isNull());
+  ASSERT_EQ(image.width(), 6);
+  ASSERT_EQ(image.height(), 5);
+  EXPECT_EQ(RgbRowsOfImage(image), RgbRowsOfBitmap(bmp));
+  for (std::uint32_t r = 0; r < kHeight; ++r)
+    EXPECT_EQ(bmp.substr(54 + r * 20 + 18, 2), std::string(2, '\0')) << "pad of row " << r;
+}
+
+TEST_F(RenderFolder, PngHoldsTheBitmapsPixelsTheTableAndTheTitle) {
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.bmp"}, folder.path).exitCode, 0);
+  ProgramResult run = RunProgram(kRender, {"--output", "out.png"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::uint8_t> expected = RgbRowsOfBitmap(ReadWholeFile(folder.path / "out.bmp"));
+
+  QImage image(QString::fromStdString((folder.path / "out.png").string()), "PNG");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(RgbRowsOfImage(image), expected);
+  EXPECT_EQ(image.text("Title").toStdString(), "Six by five");
+
+  // The table as the program would write it back out.
+  ASSERT_EQ(ReadFilesFrom((folder.path / "ODWELLS.MAT").c_str(),
+                          (folder.path / "BOUNDS.QVL").c_str()), kLoadOk);
+  ReleasePicture();
+  ASSERT_TRUE(WriteBoundsTo((folder.path / "table.qvl").c_str(), boundaryTable));
+  const std::string table = ReadWholeFile(folder.path / "table.qvl");
+  EXPECT_EQ(image.text("quorvel-bounds").toStdString(), table);
+
+  if (kPython.empty() || RunProgram(kPython, {"-c", "import png"}, folder.path).exitCode != 0)
+    GTEST_SKIP() << "python3-png is not installed";
+  // An independent decoder: the pixels as hex, then each text chunk's key and value.
+  WriteWholeFile(folder.path / "decode.py",
+                 "import png, sys, zlib\n"
+                 "r = png.Reader(filename='out.png')\n"
+                 "w, h, rows, info = r.asRGB8()\n"
+                 "print(w, h, bytes(b for row in rows for b in row).hex())\n"
+                 "for kind, data in png.Reader(filename='out.png').chunks():\n"
+                 "    if kind in (b'tEXt', b'zTXt'):\n"
+                 "        key, rest = data.split(b'\\0', 1)\n"
+                 "        text = zlib.decompress(rest[1:]) if kind == b'zTXt' else rest\n"
+                 "        sys.stdout.write(key.decode('latin-1') + '=' + text.decode('latin-1') + '\\0')\n");
+  ProgramResult decoded = RunProgram(kPython, {"decode.py"}, folder.path);
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  std::string hex;
+  for (std::uint8_t b : expected) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    hex += pair;
+  }
+  EXPECT_EQ(decoded.out.substr(0, decoded.out.find('\n')), "6 5 " + hex);
+  EXPECT_NE(decoded.out.find(std::string("quorvel-bounds=") + table + '\0'), std::string::npos)
+      << decoded.out;
+  EXPECT_NE(decoded.out.find(std::string("Title=Six by five") + '\0'), std::string::npos);
+}
+
+TEST_F(RenderFolder, BoundsFromPngGivesBackTheSameTable) {
+  std::string withTable = ExpectedBitmap(folder.path, "BOUNDS.QVL");
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.png"}, folder.path).exitCode, 0);
+  std::filesystem::remove(folder.path / "BOUNDS.QVL");
+  ProgramResult run = RunProgram(kRender, {"--bounds-from", "out.png", "--output", "again.bmp"},
+                                 folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(folder.path / "again.bmp"), withTable);
+
+  // A PNG that holds no table, and a file that is no PNG, are refused.
+  QImage plain(2, 2, QImage::Format_RGB888);
+  plain.fill(Qt::red);
+  ASSERT_TRUE(plain.save(QString::fromStdString((folder.path / "plain.png").string())));
+  WriteWholeFile(folder.path / "junk.png", "not a picture");
+  for (const char* source : {"plain.png", "junk.png", "missing.png"}) {
+    ProgramResult refused = RunProgram(kRender, {"--bounds-from", source, "--output", "x.bmp"},
+                                       folder.path);
+    EXPECT_EQ(refused.exitCode, 1) << source;
+    EXPECT_NE(refused.err.find(source), std::string::npos) << refused.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "x.bmp"));
+}
+
+}  // namespace
