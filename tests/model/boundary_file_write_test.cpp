@@ -97,6 +97,22 @@ TEST_F(WriteBoundsTest, StripedRecordIsAFourteenNumberLine) {
   EXPECT_LE(line.size(), 79u) << line;
 }
 
+TEST_F(WriteBoundsTest, StripedLineWithAHugeFractionReadsBackWhole) {
+  BoundaryTable table = TableOf({
+      {0, -3e38f, {255, 255, 255}, {255, 255, 255}, -32768, {255, 255, 255}, {255, 255, 255}},
+      {0, 0.5f, {1, 2, 3}, {4, 5, 6}, 0, kBlack, kBlack},
+      {0, 1.0f, {0, 0, 0}, {0, 0, 0}, 0, kBlack, kBlack},
+  });
+  WriteBounds(table);
+  BoundaryTable back{};
+  ReadBounds(back, 1000);
+  ASSERT_EQ(back.last, 2);
+  EXPECT_LT(back.records[0].fraction, -2.9e38f);
+  EXPECT_EQ(back.records[0].stripe, -32768);
+  EXPECT_EQ(back.records[1].fraction, 0.5f);
+  EXPECT_EQ(back.records[1].rgbHi, (Rgb{4, 5, 6}));
+}
+
 TEST_F(WriteBoundsTest, ReadsBackAsWritten) {
   BoundaryTable table = TableOf({
       {0, 0.0f, {255, 255, 255}, {10, 20, 30}, 0, {1, 1, 1}, {2, 2, 2}},
