@@ -1,0 +1,135 @@
+// The real message box, save dialog and color chooser, installed over the
+// headless ones when the window system starts. Qt's own (not the desktop's)
+// dialogs, so that they behave alike everywhere and tests can drive them.
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstring>
+
+#include "platform/common_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/qt/layer.h"
+#include "platform/qt/start.h"
+
+namespace layer {
+namespace {
+
+QWidget* OwnerWidget(HWND owner) {
+  const WindowRecord* record = FindWindow(owner);
+  return record ? record->widget.data() : nullptr;
+}
+
+int ShowMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  // Every box of the program has no owner; it is modal to the whole program.
+  QMessageBox box((style & MB_ICONHAND) ? QMessageBox::Critical : QMessageBox::NoIcon,
+                  FromText(caption), FromText(text), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return IDOK;
+}
+
+// The first description and pattern of an OPENFILENAME filter list.
+QString FirstFilter(LPCSTR filter) {
+  if (!filter || !*filter) return QString();
+  const char* description = filter;
+  const char* pattern = description + std::strlen(description) + 1;
+  QString patterns = QString::fromLocal8Bit(pattern).replace(';', ' ');
+  if (patterns.isEmpty()) return QString::fromLocal8Bit(description);
+  return QString("%1 (%2)").arg(QString::fromLocal8Bit(description), patterns);
+}
+
+// Copies the whole of text with its zero, or nothing when it does not fit.
+bool CopyWhole(const QByteArray& text, LPSTR buffer, DWORD size) {
+  if (!buffer || static_cast<std::size_t>(text.size()) + 1 > size) return false;
+  std::memcpy(buffer, text.constData(), static_cast<std::size_t>(text.size()));
+  buffer[text.size()] = '\0';
+  return true;
+}
+
+BOOL ShowSaveDialog(OPENFILENAME* request) {
+  if (!request || !request->lpstrFile || request->nMaxFile == 0) return FALSE;
+  QFileDialog dialog(OwnerWidget(request->hwndOwner), FromText(request->lpstrTitle));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (!(request->Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  const QString filter = FirstFilter(request->lpstrFilter);
+  if (!filter.isEmpty()) dialog.setNameFilter(filter);
+  if (request->lpstrDefExt && *request->lpstrDefExt) {
+    dialog.setDefaultSuffix(QString::fromLocal8Bit(request->lpstrDefExt));
+  }
+  if (request->lpstrInitialDir && *request->lpstrInitialDir) {
+    dialog.setDirectory(QFile::decodeName(request->lpstrInitialDir));
+  }
+  // The caller's buffer may hold the last chosen path: offer it again.
+  const QByteArray initial(request->lpstrFile,
+                           static_cast<qsizetype>(strnlen(request->lpstrFile, request->nMaxFile)));
+  if (!initial.isEmpty()) dialog.selectFile(QFile::decodeName(initial));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+
+  const QString chosen = dialog.selectedFiles().first();
+  const QByteArray path = QFile::encodeName(chosen);
+  // A path cut to fit would name another file: refuse rather than cut.
+  if (static_cast<std::size_t>(path.size()) + 1 > request->nMaxFile) return FALSE;
+  const QByteArray title = QFile::encodeName(QFileInfo(chosen).fileName());
+  CopyWhole(path, request->lpstrFile, request->nMaxFile);
+  if (request->lpstrFileTitle && request->nMaxFileTitle > 0) {
+    if (!CopyWhole(title, request->lpstrFileTitle, request->nMaxFileTitle)) {
+      request->lpstrFileTitle[0] = '\0';
+    }
+  }
+  const qsizetype nameOffset = path.size() - title.size();
+  request->nFileOffset = static_cast<WORD>(std::min<qsizetype>(nameOffset, 0xFFFF));
+  const qsizetype dot = title.lastIndexOf('.');
+  request->nFileExtension =
+      static_cast<WORD>(dot < 0 ? 0 : std::min<qsizetype>(nameOffset + dot + 1, 0xFFFF));
+  return TRUE;
+}
+
+QColor ToQColor(COLORREF color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+COLORREF ToColorref(const QColor& color) {
+  return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()),
+             static_cast<BYTE>(color.blue()));
+}
+
+BOOL ShowColorDialog(CHOOSECOLOR* request) {
+  if (!request) return FALSE;
+  if (request->lpCustColors) {
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
+      QColorDialog::setCustomColor(i, ToQColor(request->lpCustColors[i]));
+    }
+  }
+  // Modal to its owner when it has one, so the owner cannot change meanwhile.
+  QColorDialog dialog(OwnerWidget(request->hwndOwner));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setCurrentColor((request->Flags & CC_RGBINIT) ? ToQColor(request->rgbResult)
+                                                       : QColor(0, 0, 0));
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (request->lpCustColors) {
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
+      request->lpCustColors[i] = ToColorref(QColorDialog::customColor(i));
+    }
+  }
+  if (!accepted) return FALSE;
+  request->rgbResult = ToColorref(dialog.selectedColor());
+  return TRUE;
+}
+
+}  // namespace
+
+void InstallDialogs() {
+  SetMessageBoxHandler(ShowMessageBox);
+  SetSaveFileNameHandler(ShowSaveDialog);
+  SetChooseColorHandler(ShowColorDialog);
+}
+
+}  // namespace layer

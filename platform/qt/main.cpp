@@ -1,0 +1,31 @@
+// The program's start-up: the application object, the start folder, then
+// the program's WinMain, whose result is the exit code.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "platform/qt/start.h"
+#include "platform/qt/start_folder.h"
+#include "platform/windowing.h"
+
+int main(int argc, char** argv) {
+  static int applicationArgc = argc;  // Qt keeps a reference to it
+  layer::StartApplication(&applicationArgc, argv);
+
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    arguments.push_back(argument.toLocal8Bit().toStdString());
+  }
+  const int early = EnterStartFolder(arguments);
+  if (early >= 0) return early;
+
+  std::string commandLine;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += arguments[i];
+  }
+  constexpr HINSTANCE kInstance = 1;
+  return WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+}

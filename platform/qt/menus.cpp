@@ -1,0 +1,145 @@
+// Menus built from the module's menu resource: popups send WM_INITMENUPOPUP
+// before they open, plain items post WM_COMMAND, '&' marks the mnemonic.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/menus.h"
+#include "platform/qt/layer.h"
+#include "platform/resources.h"
+
+namespace layer {
+namespace {
+
+std::vector<MenuRecord> gMenus(1);  // handle 0 is no menu
+
+HMENU NewMenu(const MenuRecord& record) {
+  std::size_t slot = 1;
+  while (slot < gMenus.size() && gMenus[slot].used) ++slot;
+  if (slot > 0xFFFF) return 0;
+  if (slot == gMenus.size()) gMenus.emplace_back();
+  gMenus[slot] = record;
+  gMenus[slot].used = true;
+  return static_cast<HMENU>(slot);
+}
+
+void AddCommand(HWND window, HMENU menu, QAction* action, UINT id) {
+  QObject::connect(action, &QAction::triggered, action, [window, id] {
+    if (FindWindow(window)) Post(MSG{window, WM_COMMAND, static_cast<WPARAM>(id), 0});
+  });
+  gMenus[menu].items.push_back(MenuItem{id, action, 0});
+}
+
+// Reads the items of one menu level from index on, up to and including the
+// item marked as its end.
+void ReadItems(HWND window, HMENU menu, const MenuTemplate& source, std::size_t& index) {
+  while (index < source.count) {
+    const MenuItemTemplate& item = source.items[index++];
+    const QString text = FromText(item.text);
+    QMenuBar* bar = gMenus[menu].bar;
+    QMenu* parentMenu = gMenus[menu].popupMenu;
+    if (item.flags & MF_POPUP) {
+      QMenu* popup = bar ? bar->addMenu(text) : parentMenu->addMenu(text);
+      const int position = static_cast<int>(gMenus[menu].items.size());
+      MenuRecord record;
+      record.window = window;
+      record.popupMenu = popup;
+      record.position = position;
+      const HMENU popupHandle = NewMenu(record);
+      gMenus[menu].items.push_back(MenuItem{0, popup->menuAction(), popupHandle});
+      QObject::connect(popup, &QMenu::aboutToShow, popup, [window, popupHandle, position] {
+        Deliver(window, WM_INITMENUPOPUP, popupHandle, position);
+      });
+      ReadItems(window, popupHandle, source, index);
+    } else {
+      QAction* action = bar ? bar->addAction(text) : parentMenu->addAction(text);
+      AddCommand(window, menu, action, item.id);
+    }
+    if (item.flags & kMenuEnd) return;
+  }
+}
+
+MenuItem* ItemAt(HMENU menu, UINT item, UINT flags) {
+  if (menu == 0 || menu >= gMenus.size() || !gMenus[menu].used) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    return item < gMenus[menu].items.size() ? &gMenus[menu].items[item] : nullptr;
+  }
+  HMENU owner = 0;
+  std::size_t index = 0;
+  return FindMenuItem(menu, item, &owner, &index) ? &gMenus[owner].items[index] : nullptr;
+}
+
+}  // namespace
+
+MenuRecord* FindMenu(HMENU menu) {
+  if (menu == 0 || menu >= gMenus.size() || !gMenus[menu].used) return nullptr;
+  return &gMenus[menu];
+}
+
+HMENU BuildMenuBar(HWND window, QMenuBar* bar, LPCSTR name) {
+  const MenuTemplate* source = FindMenuResource(name);
+  if (!source || source->count == 0) return 0;
+  MenuRecord record;
+  record.window = window;
+  record.bar = bar;
+  const HMENU menu = NewMenu(record);
+  std::size_t index = 0;
+  ReadItems(window, menu, *source, index);
+  return menu;
+}
+
+void ReleaseMenusOf(HWND window) {
+  for (MenuRecord& record : gMenus) {
+    if (record.used && record.window == window) record = MenuRecord{};
+  }
+}
+
+bool FindMenuItem(HMENU menu, UINT id, HMENU* owner, std::size_t* index) {
+  const MenuRecord* record = FindMenu(menu);
+  if (!record) return false;
+  for (std::size_t i = 0; i < record->items.size(); ++i) {
+    const MenuItem& item = record->items[i];
+    if (item.popup == 0 && item.id == id) {
+      *owner = menu;
+      *index = i;
+      return true;
+    }
+  }
+  for (const MenuItem& item : record->items) {
+    if (item.popup && FindMenuItem(item.popup, id, owner, index)) return true;
+  }
+  return false;
+}
+
+}  // namespace layer
+
+using namespace layer;
+
+HMENU GetMenu(HWND window) {
+  const WindowRecord* record = FindWindow(window);
+  return record ? record->menu : 0;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  const MenuRecord* record = FindMenu(menu);
+  if (!record || position < 0 || static_cast<std::size_t>(position) >= record->items.size()) {
+    return 0;
+  }
+  return record->items[static_cast<std::size_t>(position)].popup;
+}
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* found = ItemAt(menu, item, flags);
+  if (!found || !found->action) return static_cast<UINT>(-1);
+  const UINT previous = found->action->isEnabled() ? MF_ENABLED : MF_GRAYED;
+  found->action->setEnabled((flags & (MF_GRAYED | MF_DISABLED)) == 0);
+  return previous;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  const MenuItem* found = ItemAt(menu, item, flags);
+  if (!found || !found->action) return static_cast<UINT>(-1);
+  UINT state = found->action->isEnabled() ? MF_ENABLED : MF_GRAYED;
+  if (found->popup) state |= MF_POPUP;
+  return state;
+}

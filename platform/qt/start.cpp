@@ -1,0 +1,47 @@
+// The application object and what is set up once with it. Qt keeps the color
+// chooser's custom colors and the file dialog's history in a settings file;
+// this program stores nothing between runs, so settings are pointed at a
+// place that cannot be written and the custom colors start black.
+#include <QApplication>
+#include <QColorDialog>
+#include <QSettings>
+
+#include <clocale>
+
+#include "platform/inspect.h"
+#include "platform/qt/layer.h"
+#include "platform/qt/start.h"
+
+namespace layer {
+namespace {
+
+int gDefaultArgc = 1;
+char gDefaultName[] = "quorvel";
+char* gDefaultArgv[] = {gDefaultName, nullptr};
+
+}  // namespace
+
+void StartApplication(int* argc, char** argv) {
+  if (!QApplication::instance()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/dev/null");
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, "/dev/null");
+    QCoreApplication::setOrganizationName("Quorvel");
+    QCoreApplication::setApplicationName("quorvel");
+    new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);
+    // Qt takes the user's locale for numbers; the boundary file needs "0.50".
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+      QColorDialog::setCustomColor(i, QColor(0, 0, 0));
+    }
+    InitStockObjects();
+    InstallCursors();
+    InstallDialogs();
+    InstallModalWatcher();
+  }
+}
+
+}  // namespace layer
+
