@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
 // Whole rows of about this many bytes go out in one write.
-constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
+constexpr std::size_t kPieceBytes = std::size_t{64} << 20;
 
 void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
