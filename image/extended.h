@@ -1,11 +1,6 @@
-// The floating-point format of the color arithmetic: the 64-bit-significand
-// extended format where the compiler has it, double precision elsewhere.
+// The floating-point format of the color arithmetic: the same extended format
+// (64-bit significand, double where the compiler lacks it) that the model
+// places thresholds with.
 #pragma once
 
-#include <cfloat>
-
-#if LDBL_MANT_DIG == 64
-using Extended = long double;
-#else
-using Extended = double;
-#endif
+#include "model/extended.h"
