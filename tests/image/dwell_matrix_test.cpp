@@ -257,6 +257,15 @@ TEST_F(DwellMatrixTest, EachAllocationFailureHasItsResultAndLeaksNothing) {
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
     EXPECT_EQ(faults.Count(Call::Close), faults.Count(Call::Open));
   }
+  // A failed load stops ReadFiles before the header and the boundary file.
+  boundaryTable.last = 3;
+  {
+    ScopedFaults faults({Call::Alloc, 2});
+    EXPECT_EQ(ReadFilesFrom(path.c_str(), folder.File("BOUNDS.QVL").c_str()), kLoadNoBitmapMemory);
+    EXPECT_EQ(faults.Count(Call::Fopen), 0);
+  }
+  EXPECT_EQ(boundaryTable.last, 3);
+  ReleasePicture();
   // The ceiling refuses an impossible block the same way.
   SetGlobalMemoryCeiling(64);
   EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadNoBitmapMemory);
@@ -282,6 +291,13 @@ TEST_F(DwellMatrixTest, EveryReadFailureIsCannotOpenWithTheFileClosed) {
       EXPECT_EQ(faults.Count(Call::Close), 1);
       ReleasePicture();
     }
+  }
+  {
+    // Everything was read by then: a failing close costs nothing.
+    ScopedFaults closeFails({Call::Close, 1});
+    EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+    EXPECT_TRUE(closeFails.Fired());
+    ResetPicture();
   }
   ScopedFaults openFails({Call::Open, 1});
   EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadCannotOpen);
