@@ -1,0 +1,264 @@
+// Every file and memory call that the start-up load, the Write command and
+// the Save command make, failed one at a time: each run must end with the
+// documented result or message, hold no memory block, leave no temporary
+// file, and leave a file the user already had byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_file.h"
+#include "image/picture.h"
+#include "image/render.h"
+#include "image/save_dialog.h"
+#include "model/boundary_file.h"
+#include "model/boundary_table.h"
+#include "platform/memory.h"
+#include "tests/hardening/fault_sweep.h"
+#include "tests/hardening/message_capture.h"
+#include "tests/hardening/scratch_folder.h"
+
+namespace {
+
+bool FailureMessageIs(const std::vector<ShownMessage>& shown,
+                      std::initializer_list<const char*> texts) {
+  if (shown.size() != 1 || shown[0].caption != kFileErrorCaption ||
+      shown[0].style != MB_ICONHAND) {
+    return false;
+  }
+  for (const char* text : texts) {
+    if (shown[0].text == text) return true;
+  }
+  return false;
+}
+
+std::string Listing(const ScratchFolder& folder) {
+  std::string names;
+  for (const std::string& name : ListFolder(folder.path())) names += name + " ";
+  return names;
+}
+
+// ---- the start-up load ----------------------------------------------------
+
+const std::vector<std::int32_t> kStoredValues = {
+    1, 2, 3,  4,  5,  6,  7,  8,  9,  10,  // columns 0 to 2 of a 5 x 3 picture, then 3 and 4
+    11, 12, 13, 14, 15};
+const char kBoundsText[] =
+    "0.00   255 255 255   128 128 128\n"
+    "0.25   1 2 3\n"
+    "0.50   128 128 128   192 192 192   9 9 9   8 8 8   4\n"
+    "1.00   0 0 64   0 0 64\n";
+
+void ResetPicture() {
+  ReleasePicture();
+  picture = Picture{};
+  boundaryTable = BoundaryTable{};
+}
+
+bool AllZero(const BoundaryTable& table) {
+  BoundaryTable zero{};
+  return std::memcmp(&table, &zero, sizeof table) == 0;
+}
+
+TEST(FaultSweep, EveryCallOfTheStartUpLoad) {
+  ScratchFolder folder;
+  MessageCapture messages;
+  const std::string dwells = DwellFileBytes(5, 3, "sweep", kStoredValues);
+  WriteFile(folder / kDwellsFileName, dwells);
+  WriteFile(folder / kBoundsFileName, kBoundsText);
+  const std::string listing = Listing(folder);
+
+  ResetPicture();
+  CallCounts counts = CountCalls([] { ASSERT_EQ(ReadFiles(), kLoadOk); });
+  const Picture loaded = picture;
+  std::vector<std::int32_t> loadedDwells(picture.dwells, picture.dwells + picture.pixelCount);
+  std::vector<std::uint8_t> loadedHeader(picture.bitmap, picture.bitmap + kBitmapHeaderBytes);
+  const BoundaryTable table = boundaryTable;
+  ASSERT_EQ(table.last, 3);
+  ResetPicture();
+  ASSERT_GT(counts[static_cast<int>(Call::Alloc)], 0);
+  ASSERT_GT(counts[static_cast<int>(Call::Fgets)], 0);
+
+  std::vector<FaultPlan> plans = PlansFor(counts);
+  for (const FaultPlan& plan : plans) {
+    SCOPED_TRACE(Describe(plan));
+    int result;
+    {
+      ScopedFaults faults(plan);
+      result = ReadFiles();
+      ASSERT_TRUE(faults.Fired());
+    }
+    switch (plan.call) {
+      case Call::Open:
+      case Call::Read:
+        EXPECT_EQ(result, kLoadCannotOpen);
+        break;
+      case Call::Alloc:
+        EXPECT_TRUE(result == kLoadNoDwellMemory || result == kLoadNoBitmapMemory) << result;
+        if (result == kLoadNoDwellMemory) EXPECT_EQ(picture.dwells, nullptr);
+        break;
+      case Call::Close:  // closing a file that was only read loses nothing
+        EXPECT_TRUE(result == kLoadOk || result == kLoadCannotOpen) << result;
+        break;
+      default:  // the boundary file's calls never fail the load
+        EXPECT_EQ(result, kLoadOk);
+        break;
+    }
+    if (result == kLoadOk) {
+      EXPECT_EQ(picture.width, loaded.width);
+      EXPECT_EQ(picture.height, loaded.height);
+      EXPECT_STREQ(picture.title, loaded.title);
+      ASSERT_NE(picture.dwells, nullptr);
+      EXPECT_EQ(std::vector<std::int32_t>(picture.dwells, picture.dwells + picture.pixelCount),
+                loadedDwells);
+      EXPECT_EQ(std::vector<std::uint8_t>(picture.bitmap, picture.bitmap + kBitmapHeaderBytes),
+                loadedHeader);
+      // Whatever the boundary file's calls did, the table ends in a closing record.
+      const BoundaryTable& t = boundaryTable;
+      ASSERT_GE(t.last, 0);
+      ASSERT_LT(t.last, kBoundaryCapacity);
+      EXPECT_EQ(t.records[t.last].fraction, 1.0f);
+      EXPECT_EQ(t.records[t.last].threshold, static_cast<std::int32_t>(picture.pixelCount));
+      if (plan.call == Call::Fopen) {
+        EXPECT_EQ(t.last, 2);  // the default table
+        EXPECT_EQ(t.records[1].fraction, 0.5f);
+      } else if (plan.call == Call::Fgets) {
+        // The lines before the failed read stand, then a closing record.
+        EXPECT_EQ(t.last, std::min(plan.nth - 1, 3));
+        for (int i = 0; i < t.last; ++i) {
+          EXPECT_EQ(t.records[i].fraction, table.records[i].fraction);
+          EXPECT_EQ(t.records[i].rgbLo, table.records[i].rgbLo);
+        }
+      } else {
+        EXPECT_EQ(std::memcmp(&t, &table, sizeof t), 0);
+      }
+    } else {
+      EXPECT_TRUE(AllZero(boundaryTable)) << "the boundary file was read after a failed load";
+      EXPECT_NE(LoadResultText(result), nullptr);
+    }
+    ResetPicture();
+    EXPECT_EQ(GlobalBlocksHeld(), 0u);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(ReadFile(folder / kDwellsFileName), dwells);
+    EXPECT_EQ(ReadFile(folder / kBoundsFileName), kBoundsText);
+    EXPECT_EQ(Listing(folder), listing);
+  }
+  std::printf("start-up load: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
+}
+
+// ---- the Write command ----------------------------------------------------
+
+BoundaryTable StripedTable() {
+  BoundaryTable t{};
+  SetDefaultTable(t, 1000);
+  t.records[1].stripe = 25;
+  t.records[1].altLo = {1, 2, 3};
+  t.records[1].altHi = {4, 5, 6};
+  return t;
+}
+
+TEST(FaultSweep, EveryCallOfWriteBounds) {
+  ScratchFolder folder;
+  MessageCapture messages;
+  const std::string oldText = "0.00 1 2 3 4 5 6\n0.40 7 8 9\n1.00 0 0 0 0 0 0\n";
+  const BoundaryTable table = StripedTable();
+  const std::string path = folder / kBoundsFileName;
+
+  WriteFile(path, oldText);
+  CallCounts counts = CountCalls([&] { WriteBounds(table); });
+  ASSERT_TRUE(messages.shown().empty());
+  const std::string newText = ReadFile(path);
+  ASSERT_NE(newText, oldText);
+  const std::string listing = Listing(folder);
+
+  std::vector<FaultPlan> plans = PlansFor(counts);
+  for (const FaultPlan& plan : plans) {
+    SCOPED_TRACE(Describe(plan));
+    WriteFile(path, oldText);
+    messages.Clear();
+    {
+      ScopedFaults faults(plan);
+      WriteBounds(table);
+      ASSERT_TRUE(faults.Fired());
+    }
+    const bool mustFail = plan.call != Call::Close && plan.call != Call::Unlink;
+    if (messages.shown().empty()) {
+      EXPECT_FALSE(mustFail) << "the failure went unreported";
+      EXPECT_EQ(ReadFile(path), newText);
+    } else {
+      EXPECT_TRUE(FailureMessageIs(messages.shown(),
+                                   plan.call == Call::Open
+                                       ? std::initializer_list<const char*>{kBoundsOpenForWriteMessage}
+                                       : std::initializer_list<const char*>{
+                                             kBoundsOpenForWriteMessage, kBoundsWriteFailedMessage}))
+          << messages.shown()[0].text;
+      EXPECT_EQ(ReadFile(path), oldText) << "the old BOUNDS.QVL was damaged";
+    }
+    EXPECT_EQ(Listing(folder), listing) << "a temporary file was left behind";
+  }
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  std::printf("WriteBounds: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
+}
+
+// ---- the Save command -----------------------------------------------------
+
+TEST(FaultSweep, EveryCallOfSaveBitmap) {
+  ScratchFolder folder;
+  MessageCapture messages;
+  ResetPicture();
+  WriteFile(folder / kDwellsFileName, DwellFileBytes(5, 3, "sweep", kStoredValues));
+  ASSERT_EQ(ReadFiles(), kLoadOk);
+  RenderPicture();
+  const std::vector<std::uint8_t> block(picture.bitmap,
+                                        picture.bitmap + kBitmapHeaderBytes + 3 * picture.stride);
+  const std::string path = folder / "picture.bmp";
+  const std::string oldBytes = "an older picture the user keeps";
+  messages.ChoosePath(path);
+  PrepareSaveDialog(0);
+
+  WriteFile(path, oldBytes);
+  CallCounts counts = CountCalls([&] { SaveBitmap(saveDialog, saveFileName); });
+  ASSERT_TRUE(messages.shown().empty());
+  const std::string newBytes = ReadFile(path);
+  ASSERT_EQ(newBytes.size(), 54u + 3 * 16);
+  const std::string listing = Listing(folder);
+  const int closes = counts[static_cast<int>(Call::Close)];
+
+  std::vector<FaultPlan> plans = PlansFor(counts);
+  for (const FaultPlan& plan : plans) {
+    SCOPED_TRACE(Describe(plan));
+    WriteFile(path, oldBytes);
+    messages.Clear();
+    {
+      ScopedFaults faults(plan);
+      SaveBitmap(saveDialog, saveFileName);
+      ASSERT_TRUE(faults.Fired());
+    }
+    // Only a close of a probe or of an empty new file may fail unnoticed;
+    // the last close is the written file's.
+    const bool mustFail = plan.call == Call::Close ? plan.nth == closes : plan.call != Call::Unlink;
+    if (messages.shown().empty()) {
+      EXPECT_FALSE(mustFail) << "the failure went unreported";
+      EXPECT_EQ(ReadFile(path), newBytes);
+    } else {
+      EXPECT_TRUE(FailureMessageIs(messages.shown(),
+                                   plan.call == Call::Open
+                                       ? std::initializer_list<const char*>{kCannotCreateText}
+                                       : std::initializer_list<const char*>{
+                                             kCannotCreateText, kBitmapWriteFailedText}))
+          << messages.shown()[0].text;
+      if (plan.call == Call::Write) EXPECT_EQ(messages.shown()[0].text, kBitmapWriteFailedText);
+      EXPECT_EQ(ReadFile(path), oldBytes) << "the old picture was damaged";
+    }
+    EXPECT_EQ(Listing(folder), listing) << "a temporary file was left behind";
+    EXPECT_TRUE(picture.rendered);
+    EXPECT_EQ(std::memcmp(picture.bitmap, block.data(), block.size()), 0) << "the picture changed";
+  }
+  ResetPicture();
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  std::printf("SaveBitmap: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
+}
+
+}  // namespace

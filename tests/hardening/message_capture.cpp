@@ -1,0 +1,42 @@
+#include "tests/hardening/message_capture.h"
+
+#include <cstring>
+
+#include "platform/common_dialogs.h"
+#include "platform/message_box.h"
+
+namespace {
+
+std::vector<ShownMessage> gShown;
+std::string gChosenPath;
+MessageBoxHandler gPreviousBox = nullptr;
+SaveFileNameHandler gPreviousSave = nullptr;
+
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  gShown.push_back({text ? text : "", caption ? caption : "", style});
+  return IDOK;
+}
+
+BOOL ChooseSavePath(OPENFILENAME* dialog) {
+  if (gChosenPath.empty() || gChosenPath.size() >= dialog->nMaxFile) return FALSE;
+  std::memcpy(dialog->lpstrFile, gChosenPath.c_str(), gChosenPath.size() + 1);
+  return TRUE;
+}
+
+}  // namespace
+
+MessageCapture::MessageCapture() {
+  gShown.clear();
+  gChosenPath.clear();
+  gPreviousBox = SetMessageBoxHandler(RecordBox);
+  gPreviousSave = SetSaveFileNameHandler(ChooseSavePath);
+}
+
+MessageCapture::~MessageCapture() {
+  SetMessageBoxHandler(gPreviousBox);
+  SetSaveFileNameHandler(gPreviousSave);
+}
+
+const std::vector<ShownMessage>& MessageCapture::shown() const { return gShown; }
+void MessageCapture::Clear() { gShown.clear(); }
+void MessageCapture::ChoosePath(const std::string& path) { gChosenPath = path; }
