@@ -32,6 +32,15 @@ constexpr const char* kStep =
     "0.0 0.25 0.5 0 0 0 1 1 1 1 1 0 0\r\n"
     "0.5 0.75 1.0 1 0 0 1 0 0 1 1 5 0\r\n";
 
+// A segment of two thousandths, in one color, between two plain ones.
+constexpr const char* kTinySegment = R"(GIMP Gradient
+Name: Tiny
+3
+0.000 0.250 0.500 0 0 0 1 1 0 0 1 0 0
+0.500 0.501 0.502 0 1 0 1 0 1 0 1 0 0
+0.502 0.751 1.000 0 1 0 1 0 0 1 1 0 0
+)";
+
 // 20 curved segments: 80 bands before the limit of 49.
 std::string ManySegments() {
   std::ostringstream text;
@@ -85,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         GradientCase{"EveryBlending", kEveryBlending, 1 + 7 * 4,
                      "source.ggr:6: warning: transparency is dropped"},
         GradientCase{"Step", kStep, 3, ""},
+        GradientCase{"TinySegment", kTinySegment, 2, "narrower than a hundredth left out: 1"},
         GradientCase{"TooManyBands", ManySegments(), 49, "31 shortest were merged"}),
     [](const auto& info) { return std::string(info.param.name); });
 

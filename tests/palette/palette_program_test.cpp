@@ -61,6 +61,20 @@ TEST(PaletteProgram, InputThatCannotBeOpenedIsNamed) {
   EXPECT_FALSE(std::filesystem::exists(folder.path / "BOUNDS.QVL"));
 }
 
+TEST(PaletteProgram, OutputThatCannotBeWrittenIsNamed) {
+  ScratchFolder folder;
+  WriteWholeFile(folder.path / "g.ggr", kGradient);
+  WriteWholeFile(folder.path / "t.qvl", "0.00 1 2 3\n1.00 1 2 3\n");
+  for (auto [input, output] : {std::pair{"g.ggr", "no/such/folder/BOUNDS.QVL"},
+                               std::pair{"t.qvl", "no/such/folder/out.ggr"}}) {
+    ProgramResult result = RunPalette({input, output}, folder.path);
+    EXPECT_EQ(result.exitCode, 1) << output;
+    EXPECT_EQ(result.err.rfind(std::string("quorvel-palette: cannot write ") + output, 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+}
+
 TEST(PaletteProgram, ExtensionsInAnyCaseAndTheDashDashSeparator) {
   ScratchFolder folder;
   WriteWholeFile(folder.path / "-odd.GGR", kGradient);

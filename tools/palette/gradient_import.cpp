@@ -84,10 +84,15 @@ std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
 void GradientToTable(const GimpGradient& gradient, std::uint32_t pixelCount,
                      BoundaryTable* table, std::vector<InputProblem>* warnings) {
   std::vector<ColorBand> bands = GradientBands(gradient, warnings);
-  int merged = FitBands(&bands);
-  if (merged > 0) {
+  FitCounts counts = FitBands(&bands);
+  if (counts.dropped > 0) {
+    warnings->push_back({0, "bands narrower than a hundredth left out: " +
+                                std::to_string(counts.dropped) +
+                                " (the boundary file keeps two decimals)"});
+  }
+  if (counts.merged > 0) {
     warnings->push_back({0, "the gradient needs more than " + std::to_string(kMostBands) +
-                                " bands; the " + std::to_string(merged) +
+                                " bands; the " + std::to_string(counts.merged) +
                                 " shortest were merged into their neighbours"});
   }
   const GradientSegment& lastSegment = gradient.segments.back();

@@ -37,8 +37,10 @@ int WidthOf(const std::vector<ColorBand>& bands, std::size_t i) {
 
 }  // namespace
 
-int FitBands(std::vector<ColorBand>* bands) {
+FitCounts FitBands(std::vector<ColorBand>* bands) {
+  std::size_t before = bands->size();
   DropVanishedBands(bands);
+  int dropped = static_cast<int>(before - bands->size());
   int merged = 0;
   while (bands->size() > static_cast<std::size_t>(kMostBands)) {
     std::size_t shortest = 0;
@@ -56,7 +58,7 @@ int FitBands(std::vector<ColorBand>* bands) {
     bands->erase(bands->begin() + static_cast<std::ptrdiff_t>(first) + 1);
     ++merged;
   }
-  return merged;
+  return {dropped, merged};
 }
 
 void FillTable(const std::vector<ColorBand>& bands, Rgb closing, std::uint32_t pixelCount,

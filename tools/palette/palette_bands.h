@@ -25,10 +25,15 @@ int HundredthsOf(double position);
 // table built here is the one a reader of the written file ends up with.
 float FractionOfHundredths(int hundredths);
 
+struct FitCounts {
+  int dropped;  // bands that shrank to nothing on the grid
+  int merged;   // bands joined to a neighbour to fit 49
+};
+
 // bands in ascending order of start; a band that another with the same start
-// follows, or that starts at 1.00, is dropped. Returns the number merged away
-// to fit 49.
-int FitBands(std::vector<ColorBand>* bands);
+// follows, or that starts at 1.00, is dropped; then the shortest are merged
+// until 49 remain.
+FitCounts FitBands(std::vector<ColorBand>* bands);
 
 // Records 0 to bands.size() - 1 from the bands (no stripes, black alternate
 // colors, thresholds by the reader's rounded rule), then the closing record

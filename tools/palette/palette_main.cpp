@@ -5,12 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
+#include "platform/message_box.h"
 #include "platform/replace_file.h"
 #include "tools/command_line.h"
 #include "tools/palette/bounds_export.h"
@@ -87,8 +89,19 @@ bool WriteTextSafely(const std::string& path, const std::string& text) {
   return CommitReplacement(&replacement);
 }
 
+[[noreturn]] void FailToWrite(const std::string& path) {
+  std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+  Fail(std::string(kProgram) + ": cannot write " + path + reason);
+}
+
+// The program's box names BOUNDS.QVL whatever the file; the tool says it
+// itself, with the name given.
+int QuietBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
 void WriteBoundsOrFail(const std::string& path, const BoundaryTable& table) {
-  if (!WriteBoundsTo(path.c_str(), table)) Fail(std::string(kProgram) + ": cannot write " + path);
+  SetMessageBoxHandler(QuietBox);
+  errno = 0;
+  if (!WriteBoundsTo(path.c_str(), table)) FailToWrite(path);
 }
 
 void GradientToBounds(const PaletteArguments& arguments) {
@@ -131,10 +144,10 @@ void BoundsToGradient(const PaletteArguments& arguments) {
       TableToGradient(table, GradientNameOf(arguments.input), lines, &warnings);
   PrintWarnings(arguments.input, warnings);
   std::ostringstream text;
+  text.imbue(std::locale::classic());
   WriteGimpGradient(text, gradient);
-  if (!WriteTextSafely(arguments.output, text.str())) {
-    Fail(std::string(kProgram) + ": cannot write " + arguments.output);
-  }
+  errno = 0;
+  if (!WriteTextSafely(arguments.output, text.str())) FailToWrite(arguments.output);
 }
 
 }  // namespace
