@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -124,19 +125,18 @@ void BM_PlainSweepWorstCase(benchmark::State& state) {
 }
 
 // Reads every dwell value and writes one fixed color into the pixel rows:
-// the memory traffic of a render pass with no color work at all.
-void FixedColorRows(std::uint32_t firstRow, std::uint32_t endRow) {
+// the memory traffic of a render pass with no color work at all, as fast as
+// the machine moves it (a row copied from a ready-made one).
+void FixedColorRows(const std::vector<std::uint8_t>& colorRow, std::uint32_t firstRow,
+                    std::uint32_t endRow) {
   const std::uint32_t width = picture.width;
+  std::uint32_t seen = 0;
   for (std::uint32_t r = firstRow; r < endRow; ++r) {
     const std::int32_t* dwells = picture.dwells + static_cast<std::size_t>(r) * width;
-    std::uint8_t* row = picture.pixels + r * picture.stride;
-    for (std::uint32_t x = 0; x < width; ++x) {
-      std::uint8_t shade = dwells[x] == 0 ? 0 : 200;
-      row[3 * x] = shade;
-      row[3 * x + 1] = 100;
-      row[3 * x + 2] = 50;
-    }
+    for (std::uint32_t x = 0; x < width; ++x) seen += static_cast<std::uint32_t>(dwells[x]);
+    std::memcpy(picture.pixels + r * picture.stride, colorRow.data(), 3 * std::size_t{width});
   }
+  benchmark::DoNotOptimize(seen);
 }
 
 void BM_RenderBaseline(benchmark::State& state) {
@@ -144,13 +144,20 @@ void BM_RenderBaseline(benchmark::State& state) {
                    StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
   const unsigned threads = static_cast<unsigned>(state.range(1));
   const std::uint32_t height = picture.height;
+  std::vector<std::uint8_t> colorRow(3 * std::size_t{picture.width});
+  for (std::size_t i = 0; i < colorRow.size(); i += 3) {
+    colorRow[i] = 200;
+    colorRow[i + 1] = 100;
+    colorRow[i + 2] = 50;
+  }
   for (auto _ : state) {
     if (threads == 1) {
-      FixedColorRows(0, height);
+      FixedColorRows(colorRow, 0, height);
     } else {
       std::vector<std::thread> pool;
       for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(FixedColorRows, height * t / threads, height * (t + 1) / threads);
+        pool.emplace_back(FixedColorRows, std::cref(colorRow), height * t / threads,
+                          height * (t + 1) / threads);
       for (std::thread& worker : pool) worker.join();
     }
     benchmark::ClobberMemory();
