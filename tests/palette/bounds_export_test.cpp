@@ -74,6 +74,25 @@ TEST(BoundsExport, SaysWhatTheGradientCannotCarry) {
   EXPECT_EQ(sampler::EndColor(gradient, 1.0), (Rgb{192, 192, 192}));
 }
 
+TEST(BoundsExport, FractionsBelowZeroAreTakenAsZero) {
+  ScratchFolder folder;
+  WriteWholeFile(folder.path / "low.qvl",
+                 "-0.50 10 10 10 20 20 20\n-0.20 30 30 30 40 40 40\n0.50 1 2 3 4 5 6\n1.00 4 5 6\n");
+  ProgramResult result = RunPalette({"low.qvl", "low.ggr"}, folder.path);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("low.qvl:1: warning: a fraction below 0"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("low.qvl:2: warning: a fraction below 0"), std::string::npos)
+      << result.err;
+  std::vector<sampler::Segment> gradient = sampler::Parse(ReadWholeFile(folder.path / "low.ggr"));
+  ASSERT_EQ(gradient.size(), 3u);
+  EXPECT_EQ(gradient[0].left, 0.0);
+  EXPECT_EQ(gradient[0].right, 0.0);
+  EXPECT_EQ(gradient[1].left, 0.0);
+  EXPECT_EQ(gradient[1].right, 0.5);
+  EXPECT_EQ(sampler::StartColor(gradient, 0.0), (Rgb{30, 30, 30}));
+}
+
 struct BadBounds {
   const char* text;
   int line;

@@ -1,5 +1,6 @@
 #include "tools/palette/bounds_export.h"
 
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -89,14 +90,17 @@ GimpGradient TableToGradient(const BoundaryTable& table, const std::string& name
     const Boundary& record = table.records[i];
     const Boundary& next = table.records[i + 1];
     GradientSegment segment = {};
-    segment.left = i == 0 ? 0.0 : record.fraction;
-    segment.right = i + 1 == table.last ? 1.0 : next.fraction;
+    // A gradient lives on 0 to 1; the program's scale may start below 0.
+    segment.left = i == 0 ? 0.0 : std::max(0.0, static_cast<double>(record.fraction));
+    segment.right = i + 1 == table.last ? 1.0 : std::max(0.0, static_cast<double>(next.fraction));
     segment.middle = (segment.left + segment.right) / 2.0;
     segment.leftColor = ColorOf(record.rgbLo);
     segment.rightColor = ColorOf(record.rgbHi);
     gradient.segments.push_back(segment);
     if (i == 0 && record.fraction > 0.0f) {
       warnings->push_back({lineOf(i), "the first band is stretched to start at 0, as gradients do"});
+    } else if (record.fraction < 0.0f) {
+      warnings->push_back({lineOf(i), "a fraction below 0 is taken as 0, where gradients start"});
     }
     if (record.stripe != 0) {
       warnings->push_back({lineOf(i), "stripes are not carried into the gradient"});
