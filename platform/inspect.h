@@ -63,6 +63,8 @@ void TriggerMenuCommand(HWND window, UINT id);
 // Returns false when a WM_QUIT is waiting.
 bool DispatchPending();
 
+// Asks the window to close as the window manager's close button does.
+void RequestClose(HWND window);
 std::string WindowTextOf(HWND window);
 bool ClientSize(HWND window, int* width, int* height);
 bool OuterSize(HWND window, int* width, int* height);

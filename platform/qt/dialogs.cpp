@@ -179,6 +179,8 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
     const HWND handle = AddWindow(control);
     if (handle && !firstTabStop && (item.style & WS_TABSTOP)) firstTabStop = handle;
   }
+  // Adding the controls may have moved the window table: look the owner up again.
+  ownerRecord = FindWindow(owner);
   if (ownerRecord && ownerRecord->client) {
     widget->move(ownerRecord->client->mapToGlobal(layout.origin));
   }

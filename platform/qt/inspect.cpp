@@ -211,6 +211,10 @@ void TriggerMenuCommand(HWND window, UINT id) {
   DispatchPending();
 }
 
+void RequestClose(HWND window) {
+  if (QWidget* widget = WidgetOf(window)) widget->close();
+}
+
 std::string WindowTextOf(HWND window) { return TextOf(window).toStdString(); }
 
 bool ClientSize(HWND window, int* width, int* height) {
@@ -263,9 +267,9 @@ void AcceptModal() {
   QWidget* modal = InnermostModal();
   if (!modal) return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    QAbstractButton* button = box->defaultButton();
-    if (!button) button = box->button(QMessageBox::Yes);
+    QAbstractButton* button = box->button(QMessageBox::Yes);
     if (!button) button = box->button(QMessageBox::Ok);
+    if (!button) button = box->defaultButton();
     if (button) {
       button->click();
     } else {

@@ -1,0 +1,63 @@
+// The start folder: an argument is entered, a bad one ends with 1, and with
+// no argument and no ODWELLS.MAT a folder dialog asks (Cancel ends with 0).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/inspect.h"
+#include "platform/qt/start_folder.h"
+#include "tests/platform/test_resources.h"
+
+namespace {
+
+class StartFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+  void TearDown() override { EXPECT_EQ(PendingModalActions(), 0); }
+  ScopedFolder folder;
+};
+
+TEST_F(StartFolderTest, EntersTheFolderGivenAsArgument) {
+  std::filesystem::create_directory("picture one");
+  EXPECT_EQ(EnterStartFolder({"quorvel", "picture one"}), -1);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "picture one");
+}
+
+TEST_F(StartFolderTest, ABadFolderOrTooManyArgumentsEndTheProgram) {
+  ModalInfo box;
+  WhenNextModalShows([&] {
+    box = ActiveModal();
+    AcceptModal();
+  });
+  EXPECT_EQ(EnterStartFolder({"quorvel", "no such folder"}), 1);
+  EXPECT_NE(box.text.find("no such folder"), std::string::npos);
+  EXPECT_TRUE(box.stopIcon);
+  EXPECT_EQ(EnterStartFolder({"quorvel", "a", "b"}), 2);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+TEST_F(StartFolderTest, AFolderWithThePictureNeedsNoQuestion) {
+  std::ofstream("ODWELLS.MAT") << "x";
+  EXPECT_EQ(EnterStartFolder({"quorvel"}), -1);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+TEST_F(StartFolderTest, WithoutThePictureAsksForAFolderAndCancelEndsWithZero) {
+  std::filesystem::create_directory("chosen");
+  WhenNextModalShows([] { RejectModal(); });
+  EXPECT_EQ(EnterStartFolder({"quorvel"}), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+
+  ModalInfo asked;
+  WhenNextModalShows([&] {
+    asked = ActiveModal();
+    SetSaveFileText((folder.path() / "chosen").string());
+    AcceptModal();
+  });
+  EXPECT_EQ(EnterStartFolder({"quorvel"}), -1);
+  EXPECT_EQ(asked.kind, ModalKind::SaveFile);
+  EXPECT_NE(asked.caption.find("ODWELLS.MAT"), std::string::npos);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "chosen");
+}
+
+}  // namespace

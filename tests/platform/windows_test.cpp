@@ -1,0 +1,210 @@
+// Windows and messages: what is sent inside which call, how closing and the
+// quit request flow, and how the asked outer size maps to the client area.
+#include <gtest/gtest.h>
+
+#include "platform/inspect.h"
+#include "tests/platform/test_resources.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestClasses();
+    DrainQueue();
+    received.clear();
+    keepOnClose = false;
+  }
+  void TearDown() override {
+    if (IsWindow(window)) DestroyWindow(window);
+    DrainQueue();
+  }
+  HWND window = 0;
+};
+
+TEST_F(WindowTest, CreateSendsWmCreateInsideWithTheCreationData) {
+  int marker = 0;
+  window = CreateWindow("testwindow", "Caption", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 640, 480, 0, 0, kTestInstance, &marker);
+  ASSERT_NE(window, 0);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, WM_CREATE);
+  // The creation data no longer lives, but it was seen inside the call:
+  // check what the procedure could read through a second window.
+  struct Seen {
+    HINSTANCE instance;
+    void* param;
+    int cx;
+    int cy;
+  };
+  static Seen seen{};
+  WNDCLASS windowClass{};
+  windowClass.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_CREATE) {
+      const auto* creation = reinterpret_cast<const CREATESTRUCT*>(lp);
+      seen = Seen{creation->hInstance, creation->lpCreateParams, creation->cx, creation->cy};
+    }
+    return DefWindowProc(w, m, wp, lp);
+  };
+  windowClass.lpszClassName = "CreationProbe";
+  RegisterClass(&windowClass);
+  const HWND probe = CreateWindow("CreationProbe", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 300, 200, 0, 0, kTestInstance, &marker);
+  EXPECT_EQ(seen.instance, kTestInstance);
+  EXPECT_EQ(seen.param, &marker);
+  EXPECT_EQ(seen.cx, 300);
+  EXPECT_EQ(seen.cy, 200);
+  DestroyWindow(probe);
+  EXPECT_EQ(WindowTextOf(window), "Caption");
+}
+
+TEST_F(WindowTest, UnknownClassMakesNoWindow) {
+  EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, 0, 0, kTestInstance, nullptr), 0);
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, CloseDestroysThroughTheDefaultProcedureAndQuitEndsTheLoop) {
+  window = CreateWindow(kTestClass, "Close me", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        640, 480, 0, 0, kTestInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  PumpMessages();
+  received.clear();
+  PostMessage(window, WM_COMMAND, 42, 0);
+  PostMessage(window, WM_CLOSE, 0, 0);
+
+  MSG message{};
+  int dispatched = 0;
+  while (GetMessage(&message, 0, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+    ++dispatched;
+  }
+  EXPECT_EQ(dispatched, 2);
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(message.wParam, 5);  // the code the procedure passed to PostQuitMessage
+  EXPECT_EQ(MessagesOf(window), (std::vector<UINT>{WM_COMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowTest, WindowManagerCloseGoesThroughTheProcedure) {
+  keepOnClose = true;
+  window = CreateWindow(kTestClass, "Keep", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        640, 480, 0, 0, kTestInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  PumpMessages();
+  received.clear();
+  RequestClose(window);  // the procedure keeps the window
+  EXPECT_EQ(MessagesOf(window), std::vector<UINT>{WM_CLOSE});
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindowShown(window));
+  keepOnClose = false;
+  RequestClose(window);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(MessagesOf(window), (std::vector<UINT>{WM_CLOSE, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(WindowTest, SentMessagesRunInsideTheCallPostedOnesWaitForTheLoop) {
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  received.clear();
+  PostMessage(window, WM_USER + 1, 1, 2);
+  SendMessage(window, WM_USER + 2, 3, 4);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, WM_USER + 2);
+  EXPECT_EQ(received[0].wParam, 3);
+  EXPECT_EQ(received[0].lParam, 4);
+  PumpMessages();  // window-system events only: the posted message stays queued
+  EXPECT_EQ(received.size(), 1u);
+  EXPECT_TRUE(DispatchPending());
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].message, WM_USER + 1);
+}
+
+struct SizeCase {
+  int pictureWidth;
+  int pictureHeight;
+};
+
+class OuterSizeTest : public WindowTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(OuterSizeTest, AskedOuterSizeGivesAClientThatHoldsThePicture) {
+  const SizeCase size = GetParam();
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  SetWindowPos(window, 0, 0, 0, size.pictureWidth + 8, size.pictureHeight + 62,
+               SWP_NOMOVE | SWP_NOZORDER);
+  ShowWindow(window, SW_SHOWNORMAL);
+  PumpMessages();
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right - client.left, size.pictureWidth);
+  EXPECT_EQ(client.bottom - client.top, size.pictureHeight);
+  RECT outer{};
+  ASSERT_TRUE(GetWindowRect(window, &outer));
+  EXPECT_EQ(outer.right - outer.left, size.pictureWidth + 8);
+  EXPECT_EQ(outer.bottom - outer.top, size.pictureHeight + 62);
+  // What is grabbed below the menu bar is the client area, of the same size.
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(GrabClientArea(window, nullptr, &width, &height));
+  EXPECT_EQ(width, size.pictureWidth);
+  EXPECT_EQ(height, size.pictureHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, OuterSizeTest,
+                         ::testing::Values(SizeCase{320, 200}, SizeCase{801, 601},
+                                           SizeCase{1200, 1000}));
+
+TEST_F(WindowTest, DefaultSizeIsTheOldDefaultOuterSize) {
+  window = CreateWindow(kPlainClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(OuterSize(window, &width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  ASSERT_TRUE(ClientSize(window, &width, &height));
+  EXPECT_EQ(width, 632);
+  EXPECT_EQ(height, 480 - 42);  // no menu row
+}
+
+TEST_F(WindowTest, ResizingSendsWmSizeWithTheClientSize) {
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  PumpMessages();
+  received.clear();
+  SetWindowPos(window, 0, 0, 0, 408, 362, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  const auto found = std::find_if(received.begin(), received.end(),
+                                  [](const Received& r) { return r.message == WM_SIZE; });
+  ASSERT_NE(found, received.end());
+  EXPECT_EQ(found->lParam & 0xFFFF, 400);
+  EXPECT_EQ((found->lParam >> 16) & 0xFFFF, 300);
+}
+
+TEST_F(WindowTest, TextRoundTripsAndIsCutToTheBuffer) {
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  SetWindowText(window, "Seahorse valley");
+  char buffer[8];
+  EXPECT_EQ(GetWindowText(window, buffer, sizeof buffer), 7);
+  EXPECT_STREQ(buffer, "Seahors");
+  EXPECT_EQ(WindowTextOf(window), "Seahorse valley");
+}
+
+TEST_F(WindowTest, StaleHandlesAreRefused) {
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  const HWND old = window;
+  DestroyWindow(old);
+  EXPECT_FALSE(IsWindow(old));
+  RECT rect{};
+  EXPECT_FALSE(GetClientRect(old, &rect));
+  EXPECT_FALSE(SetWindowText(old, "x"));
+  EXPECT_FALSE(DestroyWindow(old));
+  EXPECT_EQ(SendMessage(old, WM_USER, 0, 0), 0);
+}
+
+}  // namespace
