@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <set>
 
 #include "image/bitmap_file.h"
 #include "image/picture.h"
@@ -221,6 +222,27 @@ TEST_F(RenderFolder, BoundsFromPngGivesBackTheSameTable) {
     EXPECT_NE(refused.err.find(source), std::string::npos) << refused.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path / "x.bmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DwellsThenRender, TheMakersFileRendersWithTheDefaultTable) {
+  ScratchFolder folder;
+  ProgramResult made = RunProgram(QUORVEL_DWELLS_EXE, {"--size", "33x21", "--iterations", "300"},
+                                  folder.path);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  ProgramResult run = RunProgram(kRender, {"--output", "out.png"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  QImage image(QString::fromStdString((folder.path / "out.png").string()), "PNG");
+  ASSERT_EQ(image.size(), QSize(33, 21));
+  EXPECT_EQ(image.text("Title").toStdString(), "Seahorse valley");
+  // Rank scaling spreads the escaping pixels over the whole table: many shades.
+  std::set<QRgb> shades;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) shades.insert(image.pixel(x, y));
+  EXPECT_GT(shades.size(), 50u);
 }
 
 }  // namespace
