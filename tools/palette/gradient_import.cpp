@@ -19,14 +19,14 @@ bool IsOneBand(const GradientSegment& segment) {
 // there are the colors the written file's bands start with.
 std::vector<double> CutsOf(const GradientSegment& segment) {
   std::vector<double> cuts = {segment.left};
-  int leftHundredths = HundredthsOf(segment.left);
+  int lastCut = HundredthsOf(segment.left);
   int rightHundredths = HundredthsOf(segment.right);
   auto addInner = [&](double position) {
     int hundredths = HundredthsOf(position);
     double at = hundredths / static_cast<double>(kHundredths);
-    if (hundredths > leftHundredths && hundredths < rightHundredths && at > cuts.back() &&
+    if (hundredths > lastCut && hundredths < rightHundredths && at > cuts.back() &&
         at < segment.right) {
-      leftHundredths = hundredths;
+      lastCut = hundredths;
       cuts.push_back(at);
     }
   };
