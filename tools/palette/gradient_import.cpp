@@ -6,8 +6,9 @@
 
 namespace {
 
-// GIMP writes six decimals; a middle this close to the centre is the centre.
-constexpr double kCentreSlack = 1e-6;
+// GIMP writes six decimals, each off by up to half a millionth; a middle this
+// close to the centre is the centre.
+constexpr double kCentreSlack = 2e-6;
 
 bool IsOneBand(const GradientSegment& segment) {
   double centre = (segment.left + segment.right) / 2.0;
