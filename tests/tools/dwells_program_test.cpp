@@ -24,6 +24,7 @@ TEST(DwellsProgram, WritesRankScaledViewWithTitle) {
                                            "--view-width", "0.5", "--iterations", "200",
                                            "--title", "Valley"}, folder.path);
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "no progress line when standard error is no terminal";
   std::string bytes = ReadWholeFile(folder.path / "ODWELLS.MAT");
   ASSERT_EQ(bytes.size(), 20u + 6 + 7 * 5 * 4);
   EXPECT_EQ(WordAt(bytes, 0), 20u);
@@ -79,6 +80,18 @@ TEST(DwellsProgram, HelpAndUnwritableOutput) {
                                  folder.path);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("x.mat"), std::string::npos);
+}
+
+TEST(DwellsProgram, ProgressLineOnATerminal) {
+  const std::string script = "/usr/bin/script";
+  if (!std::filesystem::exists(script)) GTEST_SKIP() << "util-linux script is not installed";
+  ScratchFolder folder;
+  // script gives the program a terminal and copies what it printed there.
+  ProgramResult run = RunProgram(
+      script, {"-qec", "'" + kDwells + "' --size 40x30 --iterations 100", "/dev/null"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\rComputing 100%"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "ODWELLS.MAT"));
 }
 
 }  // namespace
