@@ -1,0 +1,262 @@
+// The main window as a user sees it: caption, size, menu, the painted picture,
+// the file commands, Save, the load failure and unhandled commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_file.h"
+#include "image/picture.h"
+#include "model/boundary_file.h"
+#include "model/boundary_table.h"
+#include "platform/common_dialogs.h"
+#include "platform/inspect.h"
+#include "platform/message_box.h"
+#include "platform/windowing.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/command_ids.h"
+#include "ui/main_window.h"
+
+// The test executable links with --wrap on DefWindowProc, so the calls the
+// window procedure hands on can be seen.
+namespace {
+struct HandedOn {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+};
+std::vector<HandedOn> handedOn;
+}  // namespace
+
+extern "C" LRESULT __real__Z13DefWindowProctjtl(HWND, UINT, WPARAM, LPARAM);
+extern "C" LRESULT __wrap__Z13DefWindowProctjtl(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  handedOn.push_back({window, message, wParam});
+  return __real__Z13DefWindowProctjtl(window, message, wParam, lParam);
+}
+
+namespace {
+
+constexpr int kWidth = 61;   // odd: rows carry a pad byte
+constexpr int kHeight = 37;
+constexpr const char* kTitle = "Seahorse valley, 61 x 37";
+
+struct Box {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT style;
+};
+std::vector<Box> boxes;
+int RecordBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  boxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+  return IDOK;
+}
+
+std::string chosenSavePath;
+BOOL ChooseSavePath(OPENFILENAME* dialog) {
+  if (chosenSavePath.size() + 1 > dialog->nMaxFile) return FALSE;
+  chosenSavePath.copy(dialog->lpstrFile, chosenSavePath.size());
+  dialog->lpstrFile[chosenSavePath.size()] = '\0';
+  return TRUE;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    boxes.clear();
+    handedOn.clear();
+  }
+  void TearDown() override {
+    SetMessageBoxHandler(nullptr);
+    SetSaveFileNameHandler(nullptr);
+    ResetProgramState();
+  }
+  void OpenWithPicture() {
+    WriteRampDwellFile(kWidth, kHeight, kTitle);
+    window = OpenProgramWindow();
+    ASSERT_NE(window, 0);
+    SetMessageBoxHandler(RecordBox);
+  }
+  void ExpectPictureShown() {
+    const Grab grab = GrabClient(window);
+    ASSERT_GE(grab.width, kWidth);
+    ASSERT_GE(grab.height, kHeight);
+    const std::vector<std::uint32_t> expected = PicturePixels();
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if ((grab.At(x, y) | 0xFF000000u) != expected[y * kWidth + x]) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that differ from the bitmap";
+  }
+
+  ScopedWorkFolder folder;
+  HWND window = 0;
+};
+
+TEST_F(MainWindow, TakesThePicturesTitleAndSizeAndShowsItsMenu) {
+  OpenWithPicture();
+  EXPECT_EQ(WindowTextOf(window), kTitle);
+  int outerWidth = 0, outerHeight = 0, clientWidth = 0, clientHeight = 0;
+  ASSERT_TRUE(OuterSize(window, &outerWidth, &outerHeight));
+  EXPECT_EQ(outerWidth, kWidth + 8);
+  EXPECT_EQ(outerHeight, kHeight + 62);
+  ASSERT_TRUE(ClientSize(window, &clientWidth, &clientHeight));
+  EXPECT_GE(clientWidth, kWidth);
+  EXPECT_GE(clientHeight, kHeight);
+  EXPECT_TRUE(IsWindowShown(window));
+
+  const char* bar[] = {"&File", "&Edit", "&Render", "&About..", "&Help"};
+  for (int position = 0; position < 5; ++position) {
+    EXPECT_EQ(MenuBarText(window, position), bar[position]);
+  }
+  EXPECT_EQ(MenuItemText(window, IDM_READBOUNDS), "Read BOUNDS.QVL");
+  EXPECT_EQ(MenuItemText(window, IDM_WRITEBOUNDS), "Write BOUNDS.QVL");
+  EXPECT_EQ(MenuItemText(window, IDM_SAVEBMP), "Save .BMP picture");
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, IsWhiteAndCannotSaveUntilRendered) {
+  OpenWithPicture();
+  const Grab before = GrabClient(window);
+  ASSERT_FALSE(before.argb.empty());
+  for (std::uint32_t pixel : before.argb) ASSERT_EQ(pixel | 0xFF000000u, 0xFFFFFFFFu);
+  OpenPopup(window, 0);
+  EXPECT_EQ(MenuItemState(window, IDM_SAVEBMP), static_cast<int>(MF_GRAYED));
+
+  TriggerMenuCommand(window, IDM_RENDER);
+  EXPECT_TRUE(picture.rendered);
+  OpenPopup(window, 0);
+  EXPECT_EQ(MenuItemState(window, IDM_SAVEBMP), static_cast<int>(MF_ENABLED));
+  ExpectPictureShown();
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, PaintsThePictureAtItsCornerAndWhiteBeyondIt) {
+  OpenWithPicture();
+  TriggerMenuCommand(window, IDM_RENDER);
+  SetWindowPos(window, 0, 0, 0, kWidth + 108, kHeight + 112, SWP_NOMOVE | SWP_NOZORDER);
+  ExpectPictureShown();
+  const Grab grab = GrabClient(window);
+  ASSERT_GT(grab.width, kWidth + 50);
+  ASSERT_GT(grab.height, kHeight + 20);
+  int notWhite = 0;
+  for (int y = 0; y < grab.height; ++y) {
+    for (int x = 0; x < grab.width; ++x) {
+      if ((x >= kWidth || y >= kHeight) && (grab.At(x, y) | 0xFF000000u) != 0xFFFFFFFFu) ++notWhite;
+    }
+  }
+  EXPECT_EQ(notWhite, 0);
+
+  // Smaller than the picture: cut at the right and bottom, corner kept.
+  SetWindowPos(window, 0, 0, 0, kWidth - 20 + 8, kHeight - 10 + 62, SWP_NOMOVE | SWP_NOZORDER);
+  const Grab cut = GrabClient(window);
+  const std::vector<std::uint32_t> expected = PicturePixels();
+  ASSERT_GT(cut.width, 0);
+  ASSERT_GT(cut.height, 0);
+  for (int y = 0; y < std::min(cut.height, kHeight); ++y) {
+    for (int x = 0; x < std::min(cut.width, kWidth); ++x) {
+      ASSERT_EQ(cut.At(x, y) | 0xFF000000u, expected[y * kWidth + x]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, BoundaryFileCommandsChangeNothingOnScreenUntilTheNextRender) {
+  OpenWithPicture();
+  TriggerMenuCommand(window, IDM_RENDER);
+  const Grab rendered = GrabClient(window);
+
+  BoundaryTable other = boundaryTable;
+  other.records[0].rgbLo = Rgb{200, 10, 10};
+  other.records[0].rgbHi = Rgb{10, 200, 10};
+  ASSERT_TRUE(WriteBoundsTo(kBoundsFileName, other));
+  TriggerMenuCommand(window, IDM_READBOUNDS);
+  EXPECT_EQ(boundaryTable.records[0].rgbLo, (Rgb{200, 10, 10}));
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_EQ(GrabClient(window).argb, rendered.argb);
+
+  std::filesystem::remove(kBoundsFileName);
+  TriggerMenuCommand(window, IDM_WRITEBOUNDS);
+  EXPECT_TRUE(std::filesystem::exists(kBoundsFileName));
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_EQ(GrabClient(window).argb, rendered.argb);
+  EXPECT_TRUE(boxes.empty());
+
+  TriggerMenuCommand(window, IDM_RENDER);
+  EXPECT_NE(GrabClient(window).argb, rendered.argb);
+  ExpectPictureShown();
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
+  OpenWithPicture();
+  TriggerMenuCommand(window, IDM_RENDER);
+  // Far longer than the old 80-byte buffer: the path must be used whole.
+  const std::filesystem::path deep = folder.path() / std::string(120, 'd') / std::string(90, 'e');
+  std::filesystem::create_directories(deep);
+  chosenSavePath = (deep / "picture.bmp").string();
+  SetSaveFileNameHandler(ChooseSavePath);
+  TriggerMenuCommand(window, IDM_SAVEBMP);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_TRUE(WriteBitmapFile("reference.bmp"));
+  const std::vector<std::uint8_t> saved = ReadFileBytes(chosenSavePath);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved, ReadFileBytes("reference.bmp"));
+  EXPECT_EQ(saved.size(), 14u + 40u + kHeight * StrideOf(kWidth));
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, AboutShowsTheAuthorshipAndTitle) {
+  OpenWithPicture();
+  TriggerMenuCommand(window, IDM_ABOUT);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, 0);
+  EXPECT_EQ(boxes[0].caption, "QUORVEL");
+  EXPECT_EQ(boxes[0].style, MB_OK);
+  EXPECT_NE(boxes[0].text.find("2026\n\nQuorvel - Mandelbrot Color Boundary Editor"),
+            std::string::npos);
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, UnknownCommandsGoToTheDefaultProcedure) {
+  OpenWithPicture();
+  const BoundaryTable before = boundaryTable;
+  const WPARAM unknown[] = {0, 1, 2, 6, 7, 8, 9, 10, 14, 15, 19, 20, 22, 100, 0xFFFF};
+  for (WPARAM id : unknown) {
+    handedOn.clear();
+    SendMessage(window, WM_COMMAND, id, 0);
+    ASSERT_EQ(handedOn.size(), 1u) << "id " << id;
+    EXPECT_EQ(handedOn[0].window, window);
+    EXPECT_EQ(handedOn[0].message, WM_COMMAND);
+    EXPECT_EQ(handedOn[0].wParam, id);
+  }
+  handedOn.clear();
+  SendMessage(window, WM_COMMAND, IDM_WRITEBOUNDS, 0);
+  EXPECT_TRUE(handedOn.empty()) << "a known command was handed on";
+  EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, MissingDwellFileShowsOneStopBoxAndEndsWithZero) {
+  StartWindowSystem();
+  SetMessageBoxHandler(RecordBox);
+  char commandLine[] = "";
+  EXPECT_EQ(WinMain(1, 0, commandLine, SW_SHOWNORMAL), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, 0);
+  EXPECT_EQ(boxes[0].text, "Cannot open ODWELLS.MAT");
+  EXPECT_EQ(boxes[0].caption, "Readfiles Failure");
+  EXPECT_EQ(boxes[0].style, MB_ICONHAND);
+  EXPECT_EQ(picture.dwells, nullptr);
+  EXPECT_EQ(picture.bitmap, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "image/picture.h"
+#include "platform/dialogs.h"
+#include "platform/inspect.h"
+#include "platform/windowing.h"
+#include "ui/boundary_editor.h"
+#include "ui/color_pick.h"
+#include "ui/command_ids.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr HINSTANCE kTestInstance = 1;
+
+void PutWord(std::ofstream& out, std::uint32_t value) {
+  const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                         static_cast<char>((value >> 16) & 0xFF),
+                         static_cast<char>((value >> 24) & 0xFF)};
+  out.write(bytes, 4);
+}
+
+}  // namespace
+
+ScopedWorkFolder::ScopedWorkFolder() {
+  previous_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-ui-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+ScopedWorkFolder::~ScopedWorkFolder() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteDwellFile(int width, int height, const std::string& title,
+                    const std::function<std::int32_t(int, int)>& dwellAt) {
+  std::ofstream out("ODWELLS.MAT", std::ios::binary);
+  PutWord(out, 20);
+  PutWord(out, static_cast<std::uint32_t>(height));
+  PutWord(out, static_cast<std::uint32_t>(width));
+  PutWord(out, 0);
+  PutWord(out, static_cast<std::uint32_t>(title.size()));
+  out.write(title.data(), static_cast<std::streamsize>(title.size()));
+  for (int x = 0; x < width; ++x) {
+    for (int row = 0; row < height; ++row) PutWord(out, static_cast<std::uint32_t>(dwellAt(x, row)));
+  }
+}
+
+void WriteRampDwellFile(int width, int height, const std::string& title) {
+  const int count = width * height;
+  WriteDwellFile(width, height, title, [=](int x, int row) {
+    const int index = row * width + x;
+    return index % 11 == 5 ? 0 : index * count / (count - 1);  // a few pixels inside the set
+  });
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ResetProgramState() {
+  ReleasePicture();
+  picture = Picture{};
+  boundaryTable = BoundaryTable{};
+  selectedBoundary = 0;
+  for (COLORREF& color : customColors) color = 0;
+}
+
+HWND OpenProgramWindow() {
+  StartWindowSystem();
+  const HWND window = OpenMainWindow(kTestInstance, 0, SW_SHOWNORMAL);
+  PumpMessages();
+  return window;
+}
+
+int CloseProgramWindow(HWND window) {
+  PostMessage(window, WM_CLOSE, 0, 0);
+  return RunMessageLoop();
+}
+
+std::vector<std::uint32_t> PicturePixels() {
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.pixels + static_cast<std::size_t>(picture.height - 1 - y) *
+                                                   picture.stride;
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* bgr = row + 3 * x;
+      argb[static_cast<std::size_t>(y) * picture.width + x] =
+          0xFF000000u | (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
+    }
+  }
+  return argb;
+}
+
+Grab GrabClient(HWND window) {
+  PumpMessages();
+  Grab grab;
+  EXPECT_TRUE(GrabClientArea(window, &grab.argb, &grab.width, &grab.height));
+  return grab;
+}
+
+Grab GrabControl(HWND window) {
+  PumpMessages();
+  Grab grab;
+  EXPECT_TRUE(GrabWindow(window, &grab.argb, &grab.width, &grab.height));
+  return grab;
+}
+
+std::uint32_t Opaque(Rgb color) {
+  return 0xFF000000u | (std::uint32_t{color.red} << 16) | (std::uint32_t{color.green} << 8) |
+         color.blue;
+}
+
+void RunInEditor(HWND mainWindow, const std::function<void(HWND)>& body) {
+  bool ran = false;
+  WhenNextModalShows([&] {
+    const HWND dialog = ActiveDialog();
+    ran = true;
+    body(dialog);
+    if (ActiveDialog() == dialog) ClickControl(dialog, IDC_OKBUTTON);
+  });
+  TriggerMenuCommand(mainWindow, IDM_EDIT);
+  EXPECT_TRUE(ran) << "the editor did not come up";
+  EXPECT_EQ(ActiveDialog(), 0) << "the editor is still open";
+}
