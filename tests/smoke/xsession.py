@@ -1,0 +1,216 @@
+"""A private X desktop for driving the real program: Xvfb with a window
+manager, and the program's windows reached through xdotool with keys and
+clicks, waiting by polling with a bound, never by fixed sleeps."""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import time
+
+WAIT_SECONDS = 20  # for any one thing to happen
+EDITOR_TITLE = "Color Boundary Editor"
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def wait_until(what, probe, seconds=WAIT_SECONDS, interval=0.05):
+    """Polls probe() until it returns something true; fails after seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {seconds} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """A private X server with a window manager, and xdotool on it."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.processes = []
+        self.env = dict(os.environ)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        home = os.path.join(workdir, "home")
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        # In a sanitizer build, leaks of our own code fail the run; those of
+        # the system's libraries under Qt do not.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        lsan = self.env.get("LSAN_OPTIONS", "")
+        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + suppressions
+
+    def start(self):
+        if shutil.which("Xvfb") is None:
+            raise Skip("Xvfb is not installed (scripts/bootstrap installs it)")
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=log, stderr=log)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready = select.select([read_end], [], [], max(left, 0))[0]
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                raise Skip("Xvfb could not start: " + self.log_text("xvfb.log"))
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+        for tool in ("openbox", "xdotool", "xprop"):
+            if shutil.which(tool) is None:
+                raise Failure(f"{tool} is not installed (scripts/bootstrap installs it)")
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_until("the window manager", lambda: "window id" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
+
+    def spawn(self, command, log_name, cwd=None):
+        log = open(os.path.join(self.workdir, log_name), "wb")
+        process = subprocess.Popen(command, cwd=cwd, env=self.env, stdout=log,
+                                   stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def run(self, command, check=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool", *args], check=check)
+
+    def log_text(self, name):
+        try:
+            with open(os.path.join(self.workdir, name), errors="replace") as f:
+                return f.read().strip()
+        except OSError:
+            return ""
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Session:
+    """The program's windows as the user reaches them with keys and clicks."""
+
+    def __init__(self, desktop, program):
+        self.desktop = desktop
+        self.program = program
+
+    def visible_windows(self):
+        out = self.desktop.xdotool("search", "--onlyvisible", "--pid",
+                                   str(self.program.pid), check=False)
+        return [w for w in out.split()]
+
+    def window_named(self, name):
+        out = self.desktop.xdotool("search", "--onlyvisible", "--name", f"^{name}$",
+                                   check=False)
+        return out.split()[0] if out.split() else None
+
+    def name_of(self, window):
+        return self.desktop.xdotool("getwindowname", window, check=False).strip()
+
+    def describe_windows(self):
+        """The visible windows and their names, for a failure report."""
+        out = self.desktop.xdotool("search", "--onlyvisible", "--name", ".*", check=False)
+        return ", ".join(f"{w} {self.name_of(w)!r}" for w in out.split()) or "none"
+
+    def alive(self):
+        if self.program.poll() is not None:
+            raise Failure(f"quorvel ended early with exit code {self.program.returncode}")
+
+    def wait_new_window(self, what, before):
+        def probe():
+            self.alive()
+            fresh = [w for w in self.visible_windows() if w not in before]
+            return fresh[0] if fresh else None
+        return wait_until(what, probe)
+
+    def activate(self, window):
+        self.desktop.xdotool("windowactivate", "--sync", window)
+
+    def keys(self, *keys):
+        self.desktop.xdotool("key", "--clearmodifiers", *keys)
+
+    def click(self, window, x, y):
+        self.desktop.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def geometry(self, window):
+        out = self.desktop.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def save_picture(self, main, path):
+        """File > Save .BMP picture, then the path typed into the save dialog."""
+        self.activate(main)
+        before = self.visible_windows()
+        self.keys("alt+f")
+        self.wait_new_window("the File menu", before)
+        before = self.visible_windows()
+        # The popup opens on its first item; the save item is the third.
+        self.keys("Down", "Down", "Return")
+        dialog = self.wait_new_window("the save dialog", before + [main])
+        self.activate(dialog)
+        self.keys("ctrl+a")
+        self.desktop.xdotool("type", "--delay", "5", path)
+        self.keys("Return")
+        wait_until(f"{path} to be written", lambda: self.alive() or os.path.exists(path))
+
+    def open_editor(self, main):
+        self.activate(main)
+        self.keys("alt+e")
+        editor = wait_until("the boundary editor",
+                            lambda: self.alive() or self.window_named(EDITOR_TITLE))
+        self.activate(editor)
+        return editor
+
+    def click_in_editor(self, editor, x_units, y_units):
+        """Clicks at a point of the editor's template, in dialog units: the
+        template's 150 x 200 units are spread evenly over its client area."""
+        width, height = self.geometry(editor)
+        self.click(editor, round(width * x_units / 150), round(height * y_units / 200))
+
+    def select_record(self, editor, index):
+        # Radio button of record i: (10, 20 + 20 i), 20 x 10 units.
+        self.click_in_editor(editor, 20, 25 + 20 * index)
+
+    def press_inc(self, editor):
+        self.click_in_editor(editor, 48, 181)  # "Inc": (40, 175), 16 x 12
+
+    def close_editor(self, editor):
+        self.click_in_editor(editor, 134, 179)  # "OK": (125, 172), 18 x 14
+        wait_until("the editor to close",
+                   lambda: self.alive() or not self.window_named(EDITOR_TITLE))
+
+    def render(self, main):
+        self.activate(main)
+        self.keys("alt+r")
