@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "platform/windowing.h"
 
 int main(int argc, char** argv) {
+  // Answered before the window system is needed, so it works without a display.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(StartUsage(), stdout);
+    return 0;
+  }
   static int applicationArgc = argc;  // Qt keeps a reference to it
   layer::StartApplication(&applicationArgc, argv);
 

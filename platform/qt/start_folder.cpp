@@ -14,6 +14,8 @@ constexpr const char* kUsage = "usage: quorvel [FOLDER]\n"
                                "which holds ODWELLS.MAT and, optionally, BOUNDS.QVL.\n";
 }
 
+const char* StartUsage() { return kUsage; }
+
 int EnterStartFolder(const std::vector<std::string>& arguments) {
   if (arguments.size() > 2) {
     std::fputs(kUsage, stderr);

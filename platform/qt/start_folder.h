@@ -11,3 +11,5 @@
 // with: 0 when the user cancels the folder dialog, 1 for a folder that cannot
 // be entered, 2 for a usage error.
 int EnterStartFolder(const std::vector<std::string>& arguments);
+// The program's usage text.
+const char* StartUsage();

@@ -2,6 +2,7 @@
 // quit request flow, and how the asked outer size maps to the client area.
 #include <gtest/gtest.h>
 
+#include "platform/cursors.h"
 #include "platform/inspect.h"
 #include "tests/platform/test_resources.h"
 
@@ -205,6 +206,16 @@ TEST_F(WindowTest, StaleHandlesAreRefused) {
   EXPECT_FALSE(SetWindowText(old, "x"));
   EXPECT_FALSE(DestroyWindow(old));
   EXPECT_EQ(SendMessage(old, WM_USER, 0, 0), 0);
+}
+
+TEST_F(WindowTest, WaitCursorShowsWhileItIsCurrent) {
+  const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+  const HCURSOR wait = LoadCursor(0, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  const HCURSOR before = SetCursor(wait);
+  EXPECT_TRUE(IsWaitCursorShown());
+  EXPECT_EQ(SetCursor(before), wait);
+  EXPECT_FALSE(IsWaitCursorShown());
 }
 
 }  // namespace
