@@ -195,6 +195,24 @@ TEST_F(MainWindow, BoundaryFileCommandsChangeNothingOnScreenUntilTheNextRender) 
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
+TEST_F(MainWindow, EditorChangesShowOnlyAfterTheNextRender) {
+  OpenWithPicture();
+  TriggerMenuCommand(window, IDM_RENDER);
+  const Grab rendered = GrabClient(window);
+  const std::vector<std::uint32_t> before = PicturePixels();
+  RunInEditor(window, [](HWND dialog) {
+    ClickControl(dialog, IDC_BOUND0 + 1);
+    ClickControl(dialog, IDC_INC);
+  });
+  EXPECT_EQ(boundaryTable.records[1].fraction, 0.75f);
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_EQ(GrabClient(window).argb, rendered.argb);
+  TriggerMenuCommand(window, IDM_RENDER);
+  EXPECT_NE(PicturePixels(), before);
+  ExpectPictureShown();
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
 TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
   OpenWithPicture();
   TriggerMenuCommand(window, IDM_RENDER);
