@@ -1,6 +1,6 @@
 // PNG pictures for quorvel-render: the rendered bitmap with text chunks that
 // carry how it was colored, and reading such a chunk back. The one place the
-// tools use Qt (its image reader and writer, which need no display).
+// tools use Qt (its image writer and zlib, which need no display).
 #pragma once
 
 #include <cstddef>

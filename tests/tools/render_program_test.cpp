@@ -201,6 +201,24 @@ TEST_F(RenderFolder, PngHoldsTheBitmapsPixelsTheTableAndTheTitle) {
   EXPECT_NE(decoded.out.find(std::string("Title=Six by five") + '\0'), std::string::npos);
 }
 
+// A short text goes into an uncompressed tEXt chunk; its line breaks must survive.
+TEST_F(RenderFolder, BoundsFromAnUncompressedTextChunk) {
+  const std::string shortTable = "0 9 9 9 200 0 0\n1 5 6 7\n";
+  WriteWholeFile(folder.path / "BOUNDS.QVL", shortTable);
+  std::string expected = ExpectedBitmap(folder.path, "BOUNDS.QVL");
+  std::filesystem::remove(folder.path / "BOUNDS.QVL");
+  QImage carrier(1, 1, QImage::Format_RGB888);
+  carrier.fill(Qt::black);
+  carrier.setText("quorvel-bounds", QString::fromStdString(shortTable));
+  ASSERT_TRUE(carrier.save(QString::fromStdString((folder.path / "carrier.png").string())));
+  ASSERT_NE(ReadWholeFile(folder.path / "carrier.png").find("tEXtquorvel-bounds"), std::string::npos);
+  ProgramResult run = RunProgram(kRender, {"--bounds-from", "carrier.png", "--output", "out.bmp"},
+                                 folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadWholeFile(folder.path / "out.bmp"), expected);
+}
+
 TEST_F(RenderFolder, BoundsFromPngGivesBackTheSameTable) {
   std::string withTable = ExpectedBitmap(folder.path, "BOUNDS.QVL");
   ASSERT_EQ(RunProgram(kRender, {"--output", "out.png"}, folder.path).exitCode, 0);
@@ -210,12 +228,13 @@ TEST_F(RenderFolder, BoundsFromPngGivesBackTheSameTable) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(folder.path / "again.bmp"), withTable);
 
-  // A PNG that holds no table, and a file that is no PNG, are refused.
+  // A PNG that holds no table, one cut short, and a file that is no PNG are refused.
   QImage plain(2, 2, QImage::Format_RGB888);
   plain.fill(Qt::red);
   ASSERT_TRUE(plain.save(QString::fromStdString((folder.path / "plain.png").string())));
   WriteWholeFile(folder.path / "junk.png", "not a picture");
-  for (const char* source : {"plain.png", "junk.png", "missing.png"}) {
+  WriteWholeFile(folder.path / "cut.png", ReadWholeFile(folder.path / "out.png").substr(0, 40));
+  for (const char* source : {"plain.png", "junk.png", "cut.png", "missing.png"}) {
     ProgramResult refused = RunProgram(kRender, {"--bounds-from", source, "--output", "x.bmp"},
                                        folder.path);
     EXPECT_EQ(refused.exitCode, 1) << source;
