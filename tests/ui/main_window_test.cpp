@@ -246,7 +246,10 @@ TEST_F(MainWindow, AboutShowsTheAuthorshipAndTitle) {
 TEST_F(MainWindow, UnknownCommandsGoToTheDefaultProcedure) {
   OpenWithPicture();
   const BoundaryTable before = boundaryTable;
-  const WPARAM unknown[] = {0, 1, 2, 6, 7, 8, 9, 10, 14, 15, 19, 20, 22, 100, 0xFFFF};
+  std::vector<WPARAM> unknown = {0, 1, 2, 22, 100, 300, 0xFFFF};
+  for (WPARAM id = 6; id <= 20; ++id) {
+    if (id < 11 || id > 13) unknown.push_back(id);
+  }
   for (WPARAM id : unknown) {
     handedOn.clear();
     SendMessage(window, WM_COMMAND, id, 0);
