@@ -1,7 +1,7 @@
-// The two file readers under fuzzing. Each takes the bytes of one file,
-// writes them to a scratch file and reads that through the program's own
-// file calls, then checks what the reader left behind. The libFuzzer entry
-// points and the regression replay in the tests both call these.
+// What is under fuzzing: the two file readers, each fed the bytes of one
+// file through a scratch file and the program's own file calls, and the
+// render pass. The libFuzzer entry points and the regression replay in the
+// tests both call these.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,9 @@
 
 // ODWELLS.MAT: the loader's result, the picture it built, and a render pass.
 int FuzzDwellMatrix(const std::uint8_t* data, std::size_t size);
+// The render pass on a table and dwell values taken from the input: every
+// pixel as ColorOfDwell gives it, whatever the thread count.
+int FuzzRenderPass(const std::uint8_t* data, std::size_t size);
 // BOUNDS.QVL: the table's invariants, and that the table survives being
 // written and read back.
 int FuzzBoundsFile(const std::uint8_t* data, std::size_t size);

@@ -49,17 +49,21 @@ class FuzzReplay : public testing::TestWithParam<Input> {};
 TEST_P(FuzzReplay, PassesTheTargetsChecks) {
   std::string bytes = ReadWholeFile(GetParam().path.string());
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  int result = GetParam().kind == "dwells" ? FuzzDwellMatrix(data, bytes.size())
-                                           : FuzzBoundsFile(data, bytes.size());
+  const std::string& kind = GetParam().kind;
+  int result = kind == "dwells"   ? FuzzDwellMatrix(data, bytes.size())
+               : kind == "bounds" ? FuzzBoundsFile(data, bytes.size())
+                                  : FuzzRenderPass(data, bytes.size());
   EXPECT_EQ(result, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dwells, FuzzReplay, testing::ValuesIn(InputsOf("dwells")), TestName);
 INSTANTIATE_TEST_SUITE_P(Bounds, FuzzReplay, testing::ValuesIn(InputsOf("bounds")), TestName);
+INSTANTIATE_TEST_SUITE_P(Render, FuzzReplay, testing::ValuesIn(InputsOf("render")), TestName);
 
-TEST(FuzzReplayCorpus, HasSeedsOfBothKinds) {
+TEST(FuzzReplayCorpus, HasSeedsOfEveryKind) {
   EXPECT_GE(InputsOf("dwells").size(), 10u);
   EXPECT_GE(InputsOf("bounds").size(), 10u);
+  EXPECT_GE(InputsOf("render").size(), 5u);
 }
 
 }  // namespace
