@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,20 @@ TEST_F(MainWindow, AboutShowsTheAuthorshipAndTitle) {
   EXPECT_EQ(boxes[0].style, MB_OK);
   EXPECT_NE(boxes[0].text.find("2026\n\nQuorvel - Mandelbrot Color Boundary Editor"),
             std::string::npos);
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, HelpOpensTheHelpFileOfTheFolder) {
+  OpenWithPicture();
+  {
+    std::ofstream help("QUORVEL.HLP");
+    help << "Boundaries start at a share of the picture.\n";
+  }
+  TriggerMenuCommand(window, IDM_HELP);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_TRUE(HelpViewerShown());
+  EXPECT_NE(HelpViewerText().find("Boundaries start at a share of the picture."), std::string::npos);
+  CloseHelpViewer();
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
