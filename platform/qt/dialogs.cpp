@@ -19,6 +19,7 @@
 #include "platform/qt/dialog_layout.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
+#include "platform/qt/window_manager_hints.h"
 #include "platform/resources.h"
 
 namespace layer {
@@ -193,7 +194,12 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
       Deliver(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTabStop), 0);
   WindowRecord* running = FindWindow(dialog);
   if (running && !running->ended) {
+    // Before mapping, for the window manager's first look, and again after
+    // Qt has set its own hints on showing.
+    widget->winId();
+    AskForCaptionOnly(widget);
     widget->show();
+    AskForCaptionOnly(widget);
     widget->activateWindow();
     if (focusDefault) {
       for (HWND child : ChildrenOf(dialog)) {
