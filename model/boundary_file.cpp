@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "model/boundary_line.h"
 #include "model/c_numeric_locale.h"
@@ -67,6 +68,14 @@ int WriteLine(std::FILE* stream, const Boundary& r) {
                     r.altHi.green, r.altHi.blue, r.stripe);
 }
 
+// Only a regular file (or a link to one) is a boundary file: opening a FIFO
+// that no one writes would block for ever, and a folder opens but reads as
+// nothing. Both get the default table, as a file that cannot be opened does.
+bool IsBoundaryFileCandidate(const char* path) {
+  struct stat st;
+  return stat(path, &st) != 0 || S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 void ReadBounds(BoundaryTable& table, std::uint32_t pixelCount) {
@@ -75,6 +84,10 @@ void ReadBounds(BoundaryTable& table, std::uint32_t pixelCount) {
 
 void ReadBoundsFrom(const char* path, BoundaryTable& table, std::uint32_t pixelCount) {
   table.last = 0;
+  if (!IsBoundaryFileCandidate(path)) {
+    SetDefaultTable(table, pixelCount);
+    return;
+  }
   std::FILE* stream = gSystemCalls.fopen(path, "r");
   if (stream == nullptr) {
     SetDefaultTable(table, pixelCount);

@@ -252,4 +252,44 @@ TEST_P(HostileBoundsFile, ReadsToAWholeTable) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostileBoundsFile, testing::ValuesIn(kBoundsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A BOUNDS.QVL that is not a file gets the default table, as a missing one
+// does; a FIFO must not block the start of the program.
+struct NotAFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.name; }
+
+const NotAFile kNotAFile[] = {
+    {"Directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
+    {"FifoWithNoWriter", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+    {"SymbolicLinkToAFifo",
+     [](const std::string& path) {
+       ASSERT_EQ(mkfifo((path + ".fifo").c_str(), 0644), 0);
+       ASSERT_EQ(symlink((path + ".fifo").c_str(), path.c_str()), 0);
+     }},
+};
+
+class BoundsFileNotAFile : public testing::TestWithParam<NotAFile> {
+ protected:
+  ScratchFolder folder_;
+};
+
+TEST_P(BoundsFileNotAFile, GivesTheDefaultTable) {
+  GetParam().make(folder_ / kBoundsFileName);
+  if (HasFatalFailure()) return;
+  BoundaryTable table{};
+  Watchdog watchdog(20);
+  testing::internal::CaptureStderr();
+  ReadBounds(table, 1000);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  BoundaryTable expected{};
+  SetDefaultTable(expected, 1000);
+  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundsFileNotAFile, testing::ValuesIn(kNotAFile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
