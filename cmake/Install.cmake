@@ -36,6 +36,7 @@ and keep in a text file; the picture is saved as a .BMP file. Command-line tools
 make dwell matrices, render pictures without a display (BMP or PNG) and import \
 palettes and gradients from other fractal and image programs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
