@@ -7,9 +7,9 @@ foreach(program quorvel quorvel-render quorvel-dwells quorvel-palette)
   endif()
 endforeach()
 
-# The Help command looks for the guide at <prefix>/share/doc/quorvel, found
-# from the program's own place in <prefix>/bin.
-set(QUORVEL_GUIDE_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
+# The Help command looks for the guide in the doc folder (share/doc/quorvel),
+# found from the program's own place in <prefix>/bin.
+set(QUORVEL_GUIDE_DIR ${CMAKE_INSTALL_DOCDIR})
 foreach(page user-guide.md formats.md palettes.md)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/docs/${page})
     install(FILES docs/${page} DESTINATION ${QUORVEL_GUIDE_DIR})
