@@ -222,8 +222,10 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
                                 [dialog](const RunningDialog& r) { return r.dialog == dialog; }),
                  gRunning.end());
   RemoveDialogRecords(dialog);
-  widget->hide();
-  delete widget;
+  if (QPointer<DialogWidget> guard = widget) {
+    guard->hide();
+    delete guard.data();
+  }
   if (owner && !ownerWasDisabled) EnableWindow(owner, TRUE);
   if (WindowRecord* again = FindWindow(owner)) {
     if (again->widget) again->widget->activateWindow();

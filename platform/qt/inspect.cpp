@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -188,8 +189,7 @@ void OpenPopup(HWND window, int index) {
   const MenuRecord* record = FindMenu(popup);
   if (!record || !record->popupMenu || TopLevelDisabled(window)) return;
   QMenu* menu = record->popupMenu;
-  // aboutToShow is what a user's opening emits before the popup appears.
-  emit menu->aboutToShow();
+  menu->popup(QPoint(0, 0));  // tells the window first (aboutToShow)
   menu->hide();
 }
 
@@ -203,11 +203,11 @@ void TriggerMenuCommand(HWND window, UINT id) {
   HMENU owner = 0;
   std::size_t index = 0;
   if (TopLevelDisabled(window) || !FindItem(window, id, &owner, &index)) return;
-  const MenuRecord* record = FindMenu(owner);
-  if (record->popupMenu) emit record->popupMenu->aboutToShow();
-  QAction* action = FindMenu(owner)->items[index].action;
-  action->trigger();  // does nothing when the item is grayed
-  if (record->popupMenu) record->popupMenu->hide();
+  QPointer<QMenu> popup = FindMenu(owner)->popupMenu;
+  QPointer<QAction> action = FindMenu(owner)->items[index].action;
+  if (popup) popup->popup(QPoint(0, 0));  // the window updates the items first
+  if (action) action->trigger();          // does nothing when the item is grayed
+  if (popup) popup->hide();
   DispatchPending();
 }
 

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/qt/layer.h"
+#include "platform/qt/start.h"
 
 namespace layer {
 namespace {
@@ -173,6 +174,7 @@ LRESULT DispatchMessage(const MSG* message) {
 }
 
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
+  if (!QCoreApplication::instance()) layer::StartApplication(nullptr, nullptr);
   MSG taken{};
   while (!layer::TakeMessage(&taken, window, first, last)) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
