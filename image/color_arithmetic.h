@@ -8,11 +8,12 @@
 #include "image/extended.h"
 #include "model/boundary_table.h"
 
-// Stripes count from value 0; the quotient is taken wide so that INT32_MIN
-// by -1 is 2147483648 (even) instead of a trap. Negative quotients have the
-// parity of their absolute value, which the low bit gives in two's complement.
+// Stripes count from value 0. Negative quotients have the parity of their
+// absolute value, which the low bit gives in two's complement. Dividing by -1
+// only flips the sign, so INT32_MIN by -1 (2147483648, which does not fit)
+// takes the parity of INT32_MIN: even, and no trap.
 inline bool InAlternateStripe(std::int32_t value, std::int16_t stripe) {
-  const std::int64_t quotient = static_cast<std::int64_t>(value) / stripe;
+  const std::int32_t quotient = stripe == -1 ? value : value / stripe;
   return (quotient & 1) == 0;
 }
 

@@ -15,43 +15,60 @@
 
 namespace {
 
-// A direct-mapped cache of the colors of values seen in this pass. An entry
-// holds a color as blue, green, red in its low three bytes and a 1 above
-// them; all zero is empty.
+// A direct-mapped cache of the colors of values seen in this pass, as
+// packed pixels; a pixel of 0 marks an empty slot.
 struct CachedColor {
   std::int32_t value;
   std::uint32_t pixel;
 };
 constexpr unsigned kCacheBits = 14;  // 128 KB: stays in a core's own cache
 
-std::uint32_t PackPixel(Rgb c) {
-  return static_cast<std::uint32_t>(c.blue) | static_cast<std::uint32_t>(c.green) << 8 |
-         static_cast<std::uint32_t>(c.red) << 16 | std::uint32_t{1} << 24;
-}
-
 // Too few pixels do not repay a thread.
 constexpr std::size_t kPixelsPerThread = std::size_t{1} << 16;
 
+// Colors one row; pixelOf gives the packed pixel of a value.
+template <typename PixelOf>
+void RenderRow(std::size_t r, PixelOf pixelOf) {
+  const std::size_t width = picture.width;
+  const std::int32_t* dwell = picture.dwells + r * width;
+  std::uint8_t* out = picture.pixels + r * picture.stride;
+  // Four bytes store faster than three; the fourth is the next pixel's,
+  // written right after. A row's last pixel stops short of the pad bytes.
+  for (std::size_t x = 0; x + 1 < width; ++x) {
+    const std::uint32_t pixel = pixelOf(dwell[x]);
+    std::memcpy(out + 3 * x, &pixel, 4);
+  }
+  const std::uint32_t pixel = pixelOf(dwell[width - 1]);
+  std::memcpy(out + 3 * (width - 1), &pixel, 3);
+}
+
+// The cache pays while values repeat, as in any real picture; where nearly
+// every value is new it only costs, so rows then go without it, with one row
+// in kCacheProbeRows trying it again.
+constexpr std::size_t kCacheProbeRows = 16;
+
 void RenderRows(const ColorBands& bands, std::size_t firstRow, std::size_t endRow) {
+  if (picture.width == 0) return;
   std::vector<CachedColor> cache(std::size_t{1} << kCacheBits);
-  auto pixelOf = [&](std::int32_t value) {
+  std::size_t misses = 0;
+  auto cached = [&](std::int32_t value) {
     CachedColor& slot = cache[(static_cast<std::uint32_t>(value) * 2654435761u) >> (32 - kCacheBits)];
-    if (slot.pixel == 0 || slot.value != value) slot = {value, PackPixel(ColorFromBands(bands, value))};
+    if (slot.pixel == 0 || slot.value != value) {
+      slot = {value, PackedColorFromBands(bands, value)};
+      ++misses;
+    }
     return slot.pixel;
   };
-  const std::size_t width = picture.width;
-  if (width == 0) return;
+  auto direct = [&](std::int32_t value) { return PackedColorFromBands(bands, value); };
+  bool cachePays = true;
   for (std::size_t r = firstRow; r < endRow; ++r) {
-    const std::int32_t* dwell = picture.dwells + r * width;
-    std::uint8_t* out = picture.pixels + r * picture.stride;
-    // Four bytes store faster than three; the fourth is the next pixel's,
-    // written right after. A row's last pixel stops short of the pad bytes.
-    for (std::size_t x = 0; x + 1 < width; ++x) {
-      const std::uint32_t pixel = pixelOf(dwell[x]);
-      std::memcpy(out + 3 * x, &pixel, 4);
+    if (cachePays || (r - firstRow) % kCacheProbeRows == 0) {
+      misses = 0;
+      RenderRow(r, cached);
+      cachePays = misses * 8 < picture.width * 7;
+    } else {
+      RenderRow(r, direct);
     }
-    const std::uint32_t pixel = pixelOf(dwell[width - 1]);
-    std::memcpy(out + 3 * (width - 1), &pixel, 3);
   }
 }
 

@@ -170,6 +170,29 @@ TEST_F(RenderPassTest, BandSearchGivesWhatColorOfDwellGives) {
   }
 }
 
+TEST_F(RenderPassTest, BandSearchAgreesWhereAChannelIsNearlyWhole) {
+  // Small bands make t * d + from land on or next to integers, where double
+  // and extended rounding part ways (1/3 * 3 is 1 in one and not the other).
+  picture.pixelCount = 100000;
+  const std::uint8_t ends[][2] = {{0, 3}, {0, 255}, {255, 0}, {10, 17}, {200, 199}, {1, 129}, {77, 74}};
+  for (std::int32_t width = 1; width <= 64; ++width) {
+    boundaryTable = {};
+    boundaryTable.records[0].threshold = 1000;
+    boundaryTable.records[1].threshold = 1000 + width;
+    boundaryTable.records[2].threshold = 100000;
+    boundaryTable.last = 2;
+    for (const auto& end : ends) {
+      boundaryTable.records[0].rgbLo = {end[0], end[1], end[0]};
+      boundaryTable.records[0].rgbHi = {end[1], end[0], static_cast<std::uint8_t>(end[1] / 3)};
+      ColorBands bands;
+      TakeColorBands(boundaryTable, picture.pixelCount, &bands);
+      for (std::int32_t value = 1000 - 3 * width; value < 1000 + width; ++value) {
+        ASSERT_EQ(ColorFromBands(bands, value), ColorOfDwell(value)) << "width " << width << " value " << value;
+      }
+    }
+  }
+}
+
 TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
   std::mt19937 random(987);
   struct Size {
@@ -184,7 +207,9 @@ TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
       std::vector<std::int32_t> pool(1 + random() % 5000);
       for (auto& v : pool) v = static_cast<std::int32_t>(random() % (2 * picture.pixelCount + 1)) -
                                static_cast<std::int32_t>(picture.pixelCount / 4);
-      for (std::uint32_t k = 0; k < picture.pixelCount; ++k) picture.dwells[k] = RandomDwell(random, pool);
+      // Odd trials make nearly every value new, so the pass also runs rows without its cache.
+      for (std::uint32_t k = 0; k < picture.pixelCount; ++k)
+        picture.dwells[k] = trial % 2 ? static_cast<std::int32_t>(random()) : RandomDwell(random, pool);
 
       std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
       RenderPicturePlain();
