@@ -69,6 +69,8 @@ std::string WindowTextOf(HWND window);
 bool ClientSize(HWND window, int* width, int* height);
 bool OuterSize(HWND window, int* width, int* height);
 bool IsWindowShown(HWND window);
+// The window system's id of the window's native window (an X11 window id).
+std::uintptr_t NativeWindowId(HWND window);
 // True while the wait cursor is shown over the application.
 bool IsWaitCursorShown();
 

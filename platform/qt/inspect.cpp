@@ -238,6 +238,11 @@ bool IsWindowShown(HWND window) {
   return widget && widget->isVisible();
 }
 
+std::uintptr_t NativeWindowId(HWND window) {
+  QWidget* widget = WidgetOf(window);
+  return widget ? static_cast<std::uintptr_t>(widget->window()->winId()) : 0;
+}
+
 bool IsWaitCursorShown() { return WaitCursorShown(); }
 
 void WhenNextModalShows(std::function<void()> action) { QueueModalAction(std::move(action)); }

@@ -47,8 +47,10 @@ void StartApplication(int* argc, char** argv) {
 
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps a few blocks of its configuration until the process ends;
-// they are not ours to free. Every program that starts the window system links
-// this file, so the leak checker learns it with them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig and, on X11, the session bus keep a few blocks until the process
+// ends; they are not ours to free. Every program that starts the window system
+// links this file, so the leak checker learns it with them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif
