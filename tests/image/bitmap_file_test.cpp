@@ -137,7 +137,13 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
     ScopedFaults faults({Call::Open, nth});
     EXPECT_FALSE(WriteBitmapFile(path.c_str())) << nth;
   }
-  EXPECT_EQ(shownBoxes, std::vector<std::string>(5, refusal));
+  std::size_t refusals = 5;
+  if (geteuid() != 0) {  // root may write a read-only file
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteBitmapFile(path.c_str()));
+    ++refusals;
+  }
+  EXPECT_EQ(shownBoxes, std::vector<std::string>(refusals, refusal));
   EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"picture.bmp"});
 }
