@@ -112,7 +112,11 @@ TEST_P(DibPaintTest, ShowsEveryPixelOfAnOddStrideBitmapAndWhiteAroundIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, DibPaintTest,
-                         ::testing::Values(Offset{0, 0}, Offset{3, 2}, Offset{37, 18}));
+                         ::testing::Values(Offset{0, 0}, Offset{3, 2}, Offset{37, 18}),
+                         [](const ::testing::TestParamInfo<Offset>& info) {
+                           return "at" + std::to_string(info.param.x) + "_" +
+                                  std::to_string(info.param.y);
+                         });
 
 TEST_F(PaintTest, RefusesWhatIsNotA24BitBlockAndToleratesABadContext) {
   BITMAPINFO info = gDib.info;

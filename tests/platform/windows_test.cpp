@@ -154,8 +154,12 @@ TEST_P(OuterSizeTest, AskedOuterSizeGivesAClientThatHoldsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, OuterSizeTest,
-                         ::testing::Values(SizeCase{320, 200}, SizeCase{801, 601},
-                                           SizeCase{1200, 1000}));
+                         ::testing::Values(SizeCase{60, 40}, SizeCase{320, 200}, SizeCase{801, 601},
+                                           SizeCase{1200, 1000}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                           return std::to_string(info.param.pictureWidth) + "x" +
+                                  std::to_string(info.param.pictureHeight);
+                         });
 
 TEST_F(WindowTest, DefaultSizeIsTheOldDefaultOuterSize) {
   window = CreateWindow(kPlainClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
