@@ -61,8 +61,8 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   WindowRecord* record = FindWindow(HandleOf(this));
   if (!record) return;
-  if (record->erasePending || record->canvas.size() != size()) EraseCanvas(*record);
-  painter.drawImage(0, 0, record->canvas);
+  if (record->erasePending || image.size() != size()) EraseCanvas(*record);
+  painter.drawImage(0, 0, image);
   if (!text.isEmpty()) {
     const Qt::Alignment alignment = (style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
     painter.drawText(rect(), static_cast<int>(alignment | Qt::AlignTop | Qt::TextWordWrap), text);

@@ -7,6 +7,7 @@
 
 #include "platform/gdi.h"
 #include "platform/qt/layer.h"
+#include "platform/qt/widgets.h"
 
 namespace layer {
 namespace {
@@ -110,13 +111,19 @@ const PaintContext* CurrentPaint(HWND window) {
 }
 bool Painting() { return !gPaints.empty(); }
 
+QImage* CanvasOf(const WindowRecord& record) {
+  if (!record.hasCanvas || !record.widget) return nullptr;
+  return &static_cast<CanvasWidget*>(record.widget.data())->image;
+}
+
 void EraseCanvas(WindowRecord& record) {
   record.erasePending = false;
-  if (!record.widget) return;
-  if (record.canvas.size() != record.widget->size()) {
-    record.canvas = QImage(record.widget->size(), QImage::Format_RGB32);
+  QImage* image = CanvasOf(record);
+  if (!image) return;
+  if (image->size() != record.widget->size()) {
+    *image = QImage(record.widget->size(), QImage::Format_RGB32);
   }
-  record.canvas.fill(record.widget->palette().color(record.widget->backgroundRole()));
+  image->fill(record.widget->palette().color(record.widget->backgroundRole()));
 }
 
 }  // namespace layer
@@ -145,9 +152,10 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 HDC GetDC(HWND window) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget) return 0;
-  if (!record->hasCanvas) return NewContext(window, nullptr, nullptr);
-  if (record->canvas.size() != record->widget->size()) EraseCanvas(*record);
-  return NewContext(window, nullptr, std::make_unique<QPainter>(&record->canvas));
+  QImage* image = CanvasOf(*record);
+  if (!image) return NewContext(window, nullptr, nullptr);
+  if (image->size() != record->widget->size()) EraseCanvas(*record);
+  return NewContext(window, nullptr, std::make_unique<QPainter>(image));
 }
 
 int ReleaseDC(HWND window, HDC dc) {

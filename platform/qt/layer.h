@@ -37,9 +37,8 @@ struct WindowRecord {
   HMENU menu = 0;
   HBRUSH background = 0;
   bool checked = false;  // a radio button's state; only the program changes it
-  // A control drawn through GetDC keeps what was drawn here.
+  // A control drawn through GetDC (a CanvasWidget) keeps what was drawn.
   bool hasCanvas = false;
-  QImage canvas;
   bool erasePending = false;
   // A running dialog.
   QEventLoop* loop = nullptr;
@@ -101,8 +100,10 @@ void PushPaint(const PaintContext& context);
 void PopPaint();
 const PaintContext* CurrentPaint(HWND window);
 bool Painting();
-// Erases a control's kept picture to its background.
+// Erases a control's kept picture to its background; sizes it to the control.
 void EraseCanvas(WindowRecord& record);
+// The kept picture of a control drawn through GetDC, or null.
+QImage* CanvasOf(const WindowRecord& record);
 QColor BrushColor(HBRUSH brush, bool* isNull);
 void InitStockObjects();
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMenuBar>
+#include <QImage>
 #include <QWidget>
 
 #include "platform/types.h"
@@ -48,6 +49,7 @@ class CanvasWidget : public QWidget {
   CanvasWidget(QWidget* parent, DWORD style);
   DWORD style;
   QString text;
+  QImage image;  // what GetDC drew; owned here so a held DC stays valid
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -163,14 +163,17 @@ BOOL DestroyWindow(HWND window) {
 BOOL ShowWindow(HWND window, int showCommand) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget) return FALSE;
-  const bool wasVisible = record->widget->isVisible();
+  // Showing sends events that may reach the procedure: keep no record pointer.
+  QPointer<QWidget> widget = record->widget;
+  const bool topLevel = record->kind == WindowKind::TopLevel;
+  const bool wasVisible = widget->isVisible();
   if (showCommand == SW_HIDE) {
-    record->widget->hide();
+    widget->hide();
   } else {
-    record->widget->show();
-    if (record->kind == WindowKind::TopLevel) {
-      record->widget->raise();
-      record->widget->activateWindow();
+    widget->show();
+    if (topLevel && widget) {
+      widget->raise();
+      widget->activateWindow();
     }
   }
   return wasVisible ? TRUE : FALSE;
