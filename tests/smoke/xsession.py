@@ -39,6 +39,7 @@ class Desktop:
     def __init__(self, workdir):
         self.workdir = workdir
         self.processes = []
+        self.logs = []
         self.env = dict(os.environ)
         self.env.pop("WAYLAND_DISPLAY", None)
         home = os.path.join(workdir, "home")
@@ -57,7 +58,7 @@ class Desktop:
         if shutil.which("Xvfb") is None:
             raise Skip("Xvfb is not installed (scripts/bootstrap installs it)")
         read_end, write_end = os.pipe()
-        log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        log = self.open_log("xvfb.log")
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
              "-nolisten", "tcp", "-noreset"],
@@ -84,8 +85,13 @@ class Desktop:
         wait_until("the window manager", lambda: "window id" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
 
+    def open_log(self, name):
+        log = open(os.path.join(self.workdir, name), "wb")
+        self.logs.append(log)
+        return log
+
     def spawn(self, command, log_name, cwd=None):
-        log = open(os.path.join(self.workdir, log_name), "wb")
+        log = self.open_log(log_name)
         process = subprocess.Popen(command, cwd=cwd, env=self.env, stdout=log,
                                    stderr=subprocess.STDOUT)
         self.processes.append(process)
@@ -117,6 +123,8 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        for log in self.logs:
+            log.close()
 
 
 class Session:
@@ -129,7 +137,7 @@ class Session:
     def visible_windows(self):
         out = self.desktop.xdotool("search", "--onlyvisible", "--pid",
                                    str(self.program.pid), check=False)
-        return [w for w in out.split()]
+        return out.split()
 
     def window_named(self, name):
         out = self.desktop.xdotool("search", "--onlyvisible", "--name", f"^{name}$",
@@ -179,11 +187,15 @@ class Session:
         # The popup opens on its first item; the save item is the third.
         self.keys("Down", "Down", "Return")
         dialog = self.wait_new_window("the save dialog", before + [main])
+        name = self.name_of(dialog)
+        if name == "Not Rendered":
+            raise Failure("Save found no rendered picture: the Render command did not run")
         self.activate(dialog)
         self.keys("ctrl+a")
         self.desktop.xdotool("type", "--delay", "5", path)
         self.keys("Return")
-        wait_until(f"{path} to be written", lambda: self.alive() or os.path.exists(path))
+        wait_until(f"{path} to be written after typing it into {name!r}",
+                   lambda: self.alive() or os.path.exists(path))
 
     def open_editor(self, main):
         self.activate(main)
