@@ -65,8 +65,9 @@ QStringList GuideFolders() {
   if (!gGuideFolders.isEmpty()) return gGuideFolders;
   QStringList folders;
   if (QCoreApplication::instance()) {
-    folders << QDir(QCoreApplication::applicationDirPath())
-                   .absoluteFilePath(QStringLiteral("../" QUORVEL_INSTALLED_DOCS));
+    // The documentation folder relative to the install prefix, or absolute.
+    const QDir prefix(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(".."));
+    folders << QDir::cleanPath(prefix.absoluteFilePath(QStringLiteral(QUORVEL_INSTALLED_DOCS)));
   }
   folders << QStringLiteral(QUORVEL_SOURCE_DOCS);
   return folders;
