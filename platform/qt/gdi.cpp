@@ -204,6 +204,12 @@ BOOL DeleteObject(HGDIOBJ object) {
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   DeviceContext* context = FindContext(dc);
   if (!context) return FALSE;
+  // Far beyond any device; keeps the edge arithmetic below from overflowing.
+  constexpr int kFar = 1 << 24;
+  left = std::clamp(left, -kFar, kFar);
+  top = std::clamp(top, -kFar, kFar);
+  right = std::clamp(right, -kFar, kFar);
+  bottom = std::clamp(bottom, -kFar, kFar);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (!context->painter) return TRUE;
