@@ -86,7 +86,7 @@ void Show(const HelpPage& page) {
     gViewer = new QTextBrowser();
     gViewer->setAttribute(Qt::WA_DeleteOnClose);
     gViewer->setOpenExternalLinks(true);
-    gViewer->resize(720, 640);
+    gViewer->resize(880, 700);  // the guide's screenshots are about 800 wide
   }
   gViewer->setWindowTitle(QStringLiteral("Quorvel Help - %1").arg(page.name));
   gViewer->setSearchPaths({page.folder});

@@ -1,6 +1,7 @@
 // Top-level windows: creation with WM_CREATE sent inside, the frame that
 // emulates the old frame metrics, WM_PAINT from Qt's paint, WM_CLOSE from the
 // window manager, and the window calls that work on any of our windows.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -111,7 +112,11 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     }
   }
   const QIcon icon = IconOf(windowClass->fields.hIcon);
-  if (!icon.isNull()) frame->setWindowIcon(icon);
+  if (!icon.isNull()) {
+    frame->setWindowIcon(icon);
+    // The program's other windows (help, message boxes) show it too.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+  }
 
   const bool defaultSize = width == CW_USEDEFAULT || height == CW_USEDEFAULT;
   const int outerWidth = defaultSize ? 640 : width;
