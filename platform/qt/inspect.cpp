@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 
@@ -140,20 +141,16 @@ bool ControlTextFits(HWND dialog, int id) {
   if (!widget) return false;
   const QString text = TextOf(ControlOf(dialog, id)).remove('&');
   const QFontMetrics metrics(widget->font());
-  const int textWidth = metrics.horizontalAdvance(text);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    // What the style leaves for the label once indicator and margins are taken.
-    int room = widget->width();
-    if (widget->inherits("QRadioButton") || widget->inherits("QCheckBox")) {
-      room -= widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-              widget->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
-    } else {
-      room -= widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
-    }
-    (void)button;
-    return textWidth <= room && metrics.height() <= widget->height();
+  // What the style leaves for the label once an indicator or margins are taken.
+  int room = widget->width();
+  if (qobject_cast<QRadioButton*>(widget)) {
+    room -= widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+            widget->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+  } else if (qobject_cast<QAbstractButton*>(widget)) {
+    room -= widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
   }
-  return textWidth <= widget->width() && (text.isEmpty() || metrics.height() <= widget->height());
+  const bool tallEnough = text.isEmpty() || metrics.height() <= widget->height();
+  return metrics.horizontalAdvance(text) <= room && tallEnough;
 }
 
 bool ControlRect(HWND dialog, int id, RECT* rect) {
