@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "image/bitmap_file.h"
 #include "image/picture.h"
@@ -42,9 +44,11 @@ std::string Listing(const ScratchFolder& folder) {
 
 // ---- the start-up load ----------------------------------------------------
 
-const std::vector<std::int32_t> kStoredValues = {
-    1, 2, 3,  4,  5,  6,  7,  8,  9,  10,  // columns 0 to 2 of a 5 x 3 picture, then 3 and 4
-    11, 12, 13, 14, 15};
+std::vector<std::int32_t> StoredValues(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::int32_t> values(std::size_t{width} * height);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 7) - 3;
+  return values;
+}
 const char kBoundsText[] =
     "0.00   255 255 255   128 128 128\n"
     "0.25   1 2 3\n"
@@ -62,10 +66,29 @@ bool AllZero(const BoundaryTable& table) {
   return std::memcmp(&table, &zero, sizeof table) == 0;
 }
 
-TEST(FaultSweep, EveryCallOfTheStartUpLoad) {
+struct LoadFixture {
+  const char* name;
+  std::uint32_t width, height;
+  std::string title;
+};
+
+void PrintTo(const LoadFixture& f, std::ostream* out) { *out << f.name; }
+
+// The second fixture makes the loader skip title bytes and read the matrix
+// in several pieces, so those reads are swept too.
+const LoadFixture kLoadFixtures[] = {
+    {"SmallPicture", 5, 3, "sweep"},
+    {"LongTitleAndManyColumns", 70, 4, std::string(100, 'T')},
+};
+
+class FaultSweepLoad : public testing::TestWithParam<LoadFixture> {};
+
+TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
   ScratchFolder folder;
   MessageCapture messages;
-  const std::string dwells = DwellFileBytes(5, 3, "sweep", kStoredValues);
+  const LoadFixture& fixture = GetParam();
+  const std::string dwells = DwellFileBytes(fixture.width, fixture.height, fixture.title,
+                                            StoredValues(fixture.width, fixture.height));
   WriteFile(folder / kDwellsFileName, dwells);
   WriteFile(folder / kBoundsFileName, kBoundsText);
   const std::string listing = Listing(folder);
@@ -145,8 +168,12 @@ TEST(FaultSweep, EveryCallOfTheStartUpLoad) {
     EXPECT_EQ(ReadFile(folder / kBoundsFileName), kBoundsText);
     EXPECT_EQ(Listing(folder), listing);
   }
-  std::printf("start-up load: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
+  std::printf("start-up load, %s: calls %s; %zu faulty runs\n", fixture.name,
+              Summary(counts).c_str(), plans.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FaultSweepLoad, testing::ValuesIn(kLoadFixtures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the Write command ----------------------------------------------------
 
@@ -202,13 +229,56 @@ TEST(FaultSweep, EveryCallOfWriteBounds) {
   std::printf("WriteBounds: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
 }
 
+// With another hard link the old file is written in place, so a failure
+// cannot keep its old bytes; it must still be reported, and the links must
+// stay one file.
+TEST(FaultSweep, EveryCallOfWriteBoundsInPlace) {
+  ScratchFolder folder;
+  MessageCapture messages;
+  const BoundaryTable table = StripedTable();
+  const std::string path = folder / kBoundsFileName;
+  const std::string other = folder / "OTHER.QVL";
+  WriteFile(path, "0.00 1 2 3\n1.00 0 0 0\n");
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+
+  CallCounts counts = CountCalls([&] { WriteBounds(table); });
+  ASSERT_TRUE(messages.shown().empty());
+  const std::string newText = ReadFile(path);
+
+  std::vector<FaultPlan> plans = PlansFor(counts);
+  for (const FaultPlan& plan : plans) {
+    SCOPED_TRACE(Describe(plan));
+    WriteFile(path, "0.00 1 2 3\n1.00 0 0 0\n");
+    messages.Clear();
+    {
+      ScopedFaults faults(plan);
+      WriteBounds(table);
+    }
+    if (messages.shown().empty()) {
+      EXPECT_TRUE(plan.call == Call::Close || plan.call == Call::Unlink)
+          << "the failure went unreported";
+      EXPECT_EQ(ReadFile(path), newText);
+    } else {
+      EXPECT_TRUE(FailureMessageIs(messages.shown(),
+                                   {kBoundsOpenForWriteMessage, kBoundsWriteFailedMessage}));
+    }
+    struct stat a {}, b {};
+    ASSERT_EQ(stat(path.c_str(), &a), 0);
+    ASSERT_EQ(stat(other.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "the hard links were split";
+    EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string>{kBoundsFileName, "OTHER.QVL"}));
+  }
+  std::printf("WriteBounds in place: calls %s; %zu faulty runs\n", Summary(counts).c_str(),
+              plans.size());
+}
+
 // ---- the Save command -----------------------------------------------------
 
 TEST(FaultSweep, EveryCallOfSaveBitmap) {
   ScratchFolder folder;
   MessageCapture messages;
   ResetPicture();
-  WriteFile(folder / kDwellsFileName, DwellFileBytes(5, 3, "sweep", kStoredValues));
+  WriteFile(folder / kDwellsFileName, DwellFileBytes(5, 3, "sweep", StoredValues(5, 3)));
   ASSERT_EQ(ReadFiles(), kLoadOk);
   RenderPicture();
   const std::vector<std::uint8_t> block(picture.bitmap,
