@@ -2,9 +2,10 @@
 """Drives the real program under Xvfb as a user would.
 
 Starts a private X server and a window manager, opens quorvel in a fresh
-folder, renders and saves through the menu and the save dialog, moves a
-boundary in the editor, renders and saves again, and closes the window. The
-two pictures must be valid .BMP files that differ exactly in the pixels whose
+folder, renders and saves through the menu and the save dialog, checks that
+the screen shows the picture at 1:1, moves a boundary in the editor, renders
+and saves again, and closes the window. The two pictures must be valid .BMP
+files, the ones quorvel-render writes, that differ exactly in the pixels whose
 dwell lies between the boundary's old and new threshold.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
@@ -35,6 +36,7 @@ BOUNDS_BEFORE = """\
 1.00     0   0   0
 """
 BOUNDS_AFTER = BOUNDS_BEFORE.replace("0.50", "0.75")
+# Whole numbers, so the file's rounded rule and Inc's truncated rule agree.
 THRESHOLD_BEFORE = PIXEL_COUNT // 2
 THRESHOLD_AFTER = PIXEL_COUNT * 3 // 4
 
@@ -82,6 +84,34 @@ def read_bmp(path):
         if any(data[start + 3 * WIDTH:start + stride]):
             raise Failure(f"{path}: row {row} has pad bytes that are not zero")
     return rows
+
+
+def read_ppm(path):
+    """A binary PPM as rows of (r, g, b), top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, width, height, maximum, pixels = data.split(maxsplit=4)
+    if magic != b"P6" or maximum != b"255":
+        raise Failure(f"{path} is not an 8-bit PPM")
+    width, height = int(width), int(height)
+    return [[tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)]
+            for y in range(height)]
+
+
+def check_window_shows(session, main, picture_path, scratch):
+    """The window shows the saved picture at 1:1 at the left edge, under the
+    menu bar, as the X server has it on screen."""
+    picture = list(reversed(read_bmp(picture_path)))  # top row first, as on screen
+    shot = os.path.join(scratch, "window.ppm")
+
+    def shown():
+        session.desktop.run(["import", "-window", main, "-depth", "8", shot])
+        screen = read_ppm(shot)
+        for top in range(len(screen) - HEIGHT + 1):
+            if all(screen[top + y][:WIDTH] == picture[y] for y in range(HEIGHT)):
+                return True
+        return False
+    wait_until("the window to show the rendered picture at 1:1", shown)
 
 
 def check_pictures(first_path, second_path, dwells):
@@ -138,6 +168,7 @@ def smoke(args, workdir):
 
         session.render(main)
         session.save_picture(main, first)
+        check_window_shows(session, main, first, workdir)
         editor = session.open_editor(main)
         session.select_record(editor, 1)
         session.press_inc(editor)

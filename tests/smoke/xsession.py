@@ -148,9 +148,9 @@ class Session:
         return self.desktop.xdotool("getwindowname", window, check=False).strip()
 
     def describe_windows(self):
-        """The visible windows and their names, for a failure report."""
-        out = self.desktop.xdotool("search", "--onlyvisible", "--name", ".*", check=False)
-        return ", ".join(f"{w} {self.name_of(w)!r}" for w in out.split()) or "none"
+        """The visible windows that have names, for a failure report."""
+        out = self.desktop.xdotool("search", "--onlyvisible", "--name", ".", check=False)
+        return ", ".join(repr(self.name_of(w)) for w in out.split()) or "none"
 
     def alive(self):
         if self.program.poll() is not None:
