@@ -32,6 +32,7 @@ struct DeviceContext {
   std::unique_ptr<QPainter> ownPainter;
   HGDIOBJ brush = WHITE_BRUSH + 1;
   HGDIOBJ pen = BLACK_PEN + 1;
+  QRect paintRegion;  // a paint's DC: what Qt asked to be painted
 };
 std::vector<DeviceContext> gContexts(1);
 
@@ -135,6 +136,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   // Outside a paint of Qt's, the drawing goes nowhere and a paint is asked for.
   if (!context) InvalidateRect(window, nullptr, TRUE);
   const HDC dc = NewContext(window, context ? context->painter : nullptr, nullptr);
+  if (DeviceContext* made = FindContext(dc); made && context) made->paintRegion = context->region;
   if (paint) {
     paint->hdc = dc;
     paint->fErase = TRUE;
@@ -256,6 +258,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
                      static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF)));
   QRect visible = target;
   if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
+  if (!context->paintRegion.isEmpty()) visible &= context->paintRegion;
   if (painter.device()) visible &= QRect(0, 0, painter.device()->width(), painter.device()->height());
   if (visible.isEmpty()) return static_cast<int>(scanLines);
 
