@@ -120,7 +120,9 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
         break;
       case Call::Alloc:
         EXPECT_TRUE(result == kLoadNoDwellMemory || result == kLoadNoBitmapMemory) << result;
-        if (result == kLoadNoDwellMemory) EXPECT_EQ(picture.dwells, nullptr);
+        if (result == kLoadNoDwellMemory) {
+          EXPECT_EQ(picture.dwells, nullptr);
+        }
         break;
       case Call::Close:  // closing a file that was only read loses nothing
         EXPECT_TRUE(result == kLoadOk || result == kLoadCannotOpen) << result;
@@ -319,7 +321,9 @@ TEST(FaultSweep, EveryCallOfSaveBitmap) {
                                        : std::initializer_list<const char*>{
                                              kCannotCreateText, kBitmapWriteFailedText}))
           << messages.shown()[0].text;
-      if (plan.call == Call::Write) EXPECT_EQ(messages.shown()[0].text, kBitmapWriteFailedText);
+      if (plan.call == Call::Write) {
+        EXPECT_EQ(messages.shown()[0].text, kBitmapWriteFailedText);
+      }
       EXPECT_EQ(ReadFile(path), oldBytes) << "the old picture was damaged";
     }
     EXPECT_EQ(Listing(folder), listing) << "a temporary file was left behind";
