@@ -76,6 +76,20 @@ bool IsBoundaryFileCandidate(const char* path) {
   return stat(path, &st) != 0 || S_ISREG(st.st_mode);
 }
 
+// Windows text mode reads CR LF as one line break, so a line there fits the
+// buffer with one character less than here. When a piece ends in the CR of
+// a CR LF, the LF is taken with it rather than read as a blank line.
+void TakeLineFeedAfterCarriageReturn(char* piece, std::FILE* stream) {
+  const std::size_t length = std::strlen(piece);
+  if (length + 1 < kLineBufferBytes || piece[length - 1] != '\r') return;
+  const int next = std::getc(stream);
+  if (next == '\n') {
+    piece[length - 1] = '\n';
+  } else if (next != EOF) {
+    std::ungetc(next, stream);
+  }
+}
+
 }  // namespace
 
 void ReadBounds(BoundaryTable& table, std::uint32_t pixelCount) {
@@ -104,6 +118,7 @@ void ReadBoundsFromStream(std::FILE* stream, BoundaryTable& table, std::uint32_t
   bool closingAtLast = false;
   char buffer[kLineBufferBytes];
   while (gSystemCalls.fgets(buffer, sizeof buffer, stream) != nullptr) {
+    TakeLineFeedAfterCarriageReturn(buffer, stream);
     ScannedLine line;
     int count = ScanBoundaryLine(buffer, &line);
     if (count != 4 && count != 7 && count != 14) {

@@ -216,6 +216,11 @@ const BoundsCase kBoundsCases[] = {
      }},
     {"NumbersBeyond64Bits", "0.5 123456789012345678901234567890 1 1\n1.0 0 0 0\n", 1000, 1, false,
      nullptr},
+    // Written on Windows, where text mode hides the CR: a line of 78
+    // characters and its line break fit the reader's 79 characters.
+    {"CrLfAfterALineOf78Characters",
+     std::string("0.0 1 2 3") + std::string(69, ' ') + "\r\n0.5 4 5 6\r\n1.0 0 0 0\r\n", 1000, 2,
+     false, [](const BoundaryTable& t) { EXPECT_EQ(t.records[1].rgbLo, (Rgb{4, 5, 6})); }},
     // Bare CRs do not end lines: "3\r0.5" reads as one more number, 0, then text.
     {"CarriageReturnsOnly", "0.0 1 2 3\r0.5 4 5 6\r1.0 0 0 0\r", 1000, 0, true,
      [](const BoundaryTable& t) { EXPECT_EQ(t.records[0].rgbLo, kBlack); }},
