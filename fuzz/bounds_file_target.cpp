@@ -1,5 +1,6 @@
 // Fuzzes the BOUNDS.QVL reader, and the writer on whatever table the reader
-// made of the input: a written table must read back as the same table.
+// made of the input: the same text with CR LF line ends must read the same,
+// and a written table must read back as the same table.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -68,6 +69,19 @@ int FuzzBoundsFile(const std::uint8_t* data, std::size_t size) {
   Fill(read, static_cast<unsigned char>(size));
   ReadBoundsFrom(path.c_str(), read.table, pixelCount);
   CheckTable(read, pixelCount);
+
+  // CR LF and LF line ends read alike.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (text.find_first_of(std::string("\r\0", 2)) == std::string::npos) {
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string crlfPath = WriteScratchFile(
+        "CRLF.QVL", reinterpret_cast<const std::uint8_t*>(crlf.data()), crlf.size());
+    GuardedTable fromCrlf;
+    Fill(fromCrlf, static_cast<unsigned char>(size));
+    ReadBoundsFrom(crlfPath.c_str(), fromCrlf.table, pixelCount);
+    FUZZ_REQUIRE(std::memcmp(&fromCrlf, &read, sizeof read) == 0);
+  }
 
   std::string written = ScratchPath("WRITTEN.QVL");
   FUZZ_REQUIRE(WriteBoundsTo(written.c_str(), read.table));
