@@ -91,9 +91,16 @@ int FuzzBoundsFile(const std::uint8_t* data, std::size_t size) {
   CheckTable(first, pixelCount);
   CheckSameAsKept(read.table, first.table);
 
-  // Once written, a table is what the file keeps: a second round changes nothing.
-  std::string firstText = ReadWholeFile(written);
+  // Saving again without an edit settles at once. A fraction that needed
+  // four or more decimals (0.9995 and above) may move once more, to the
+  // three decimals its stored float then needs, and must stay there.
+  GuardedTable second;
+  Fill(second, 0);
   FUZZ_REQUIRE(WriteBoundsTo(written.c_str(), first.table));
-  FUZZ_REQUIRE(ReadWholeFile(written) == firstText);
+  ReadBoundsFrom(written.c_str(), second.table, pixelCount);
+  CheckSameAsKept(first.table, second.table);
+  const std::string secondText = ReadWholeFile(written);
+  FUZZ_REQUIRE(WriteBoundsTo(written.c_str(), second.table));
+  FUZZ_REQUIRE(ReadWholeFile(written) == secondText);
   return 0;
 }
