@@ -50,15 +50,22 @@ TEST_P(FuzzReplay, PassesTheTargetsChecks) {
   std::string bytes = ReadWholeFile(GetParam().path.string());
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::string& kind = GetParam().kind;
-  int result = kind == "dwells"   ? FuzzDwellMatrix(data, bytes.size())
-               : kind == "bounds" ? FuzzBoundsFile(data, bytes.size())
-                                  : FuzzRenderPass(data, bytes.size());
+  int result = 0;
+  if (kind == "dwells") result = FuzzDwellMatrix(data, bytes.size());
+  if (kind == "bounds") result = FuzzBoundsFile(data, bytes.size());
+  if (kind == "render") result = FuzzRenderPass(data, bytes.size());
+#ifdef QUORVEL_FUZZ_PALETTE
+  if (kind == "gradient") result = FuzzGradientImport(data, bytes.size());
+#endif
   EXPECT_EQ(result, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dwells, FuzzReplay, testing::ValuesIn(InputsOf("dwells")), TestName);
 INSTANTIATE_TEST_SUITE_P(Bounds, FuzzReplay, testing::ValuesIn(InputsOf("bounds")), TestName);
 INSTANTIATE_TEST_SUITE_P(Render, FuzzReplay, testing::ValuesIn(InputsOf("render")), TestName);
+#ifdef QUORVEL_FUZZ_PALETTE
+INSTANTIATE_TEST_SUITE_P(Gradient, FuzzReplay, testing::ValuesIn(InputsOf("gradient")), TestName);
+#endif
 
 TEST(FuzzReplayCorpus, HasSeedsOfEveryKind) {
   EXPECT_GE(InputsOf("dwells").size(), 10u);
