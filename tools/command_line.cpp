@@ -1,5 +1,7 @@
 #include "tools/command_line.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -37,4 +39,13 @@ bool ParsePair(const char* text, char separator, std::string* first, std::string
 void UsageError(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s (try --help)\n", program, message.c_str());
   std::exit(2);
+}
+
+void OptionError(const char* program, int option, char** argv) {
+  if (option == ':') UsageError(program, std::string(argv[optind - 1]) + " needs a value");
+  UsageError(program, std::string("unknown option ") + argv[optind - 1]);
+}
+
+void RefuseLeftoverArguments(const char* program, int argc, char** argv) {
+  if (optind < argc) UsageError(program, std::string("unexpected argument ") + argv[optind]);
 }

@@ -13,3 +13,9 @@ bool ParsePair(const char* text, char separator, std::string* first, std::string
 
 // Prints "<program>: <message>" and a hint to --help on one line; exits 2.
 [[noreturn]] void UsageError(const char* program, const std::string& message);
+
+// The usage errors getopt_long (with a leading ':' in its option string) leaves
+// to the caller: a missing value (':') or an unknown option.
+[[noreturn]] void OptionError(const char* program, int option, char** argv);
+// Exits with a usage error when words are left after the options.
+void RefuseLeftoverArguments(const char* program, int argc, char** argv);

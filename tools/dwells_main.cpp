@@ -123,13 +123,10 @@ int main(int argc, char** argv) {
         threads = number;
         break;
       case kHelp: PrintHelp(); return 0;
-      case ':':
-        UsageError(kProgram, std::string(argv[optind - 1]) + " needs a value");
-      default:
-        UsageError(kProgram, std::string("unknown option ") + argv[optind - 1]);
+      default: OptionError(kProgram, option, argv);
     }
   }
-  if (optind < argc) UsageError(kProgram, std::string("unexpected argument ") + argv[optind]);
+  RefuseLeftoverArguments(kProgram, argc, argv);
   // Ranks and thresholds are signed 32-bit on the pixel-count scale.
   if (static_cast<std::uint64_t>(view.width) * view.height > INT32_MAX)
     UsageError(kProgram, "the picture may hold at most 2147483647 pixels");

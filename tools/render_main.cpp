@@ -101,11 +101,10 @@ int main(int argc, char** argv) {
       case kBoundsFrom: boundsFrom = optarg; break;
       case kOutput: output = optarg; break;
       case kHelp: PrintHelp(); return 0;
-      case ':': UsageError(kProgram, std::string(argv[optind - 1]) + " needs a value");
-      default: UsageError(kProgram, std::string("unknown option ") + argv[optind - 1]);
+      default: OptionError(kProgram, option, argv);
     }
   }
-  if (optind < argc) UsageError(kProgram, std::string("unexpected argument ") + argv[optind]);
+  RefuseLeftoverArguments(kProgram, argc, argv);
   if (output.empty()) UsageError(kProgram, "--output FILE is required");
   const bool png = EndsWith(output, ".png");
   if (!png && !EndsWith(output, ".bmp")) UsageError(kProgram, "--output must end in .bmp or .png");
