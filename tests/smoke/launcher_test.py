@@ -11,14 +11,11 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 import argparse
 import os
 import shlex
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from xsession import WAIT_SECONDS, Desktop, Failure, Session, Skip, wait_until
+from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
 
-SKIP = 77
 TITLE = "Quorvel launcher test"
 
 
@@ -91,18 +88,7 @@ def main():
     parser.add_argument("--dwells", required=True)
     parser.add_argument("--desktop-file", required=True)
     args = parser.parse_args()
-    workdir = tempfile.mkdtemp(prefix="quorvel-launcher-")
-    try:
-        launcher(args, workdir)
-        return 0
-    except Skip as skip:
-        print(f"launcher: SKIPPED: {skip}")
-        return SKIP
-    except Failure as failure:
-        print(f"launcher: FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
+    return run_test("launcher", launcher, args)
 
 
 if __name__ == "__main__":

@@ -13,15 +13,12 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 
 import argparse
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
-from xsession import WAIT_SECONDS, Desktop, Failure, Session, Skip, wait_until
+from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
 
-SKIP = 77
 
 WIDTH, HEIGHT = 160, 120  # pixelCount 19200: halves and quarters are whole
 PIXEL_COUNT = WIDTH * HEIGHT
@@ -204,18 +201,7 @@ def main():
     parser.add_argument("--dwells", required=True)
     parser.add_argument("--render", required=True)
     args = parser.parse_args()
-    workdir = tempfile.mkdtemp(prefix="quorvel-smoke-")
-    try:
-        smoke(args, workdir)
-        return 0
-    except Skip as skip:
-        print(f"smoke: SKIPPED: {skip}")
-        return SKIP
-    except Failure as failure:
-        print(f"smoke: FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
+    return run_test("smoke", smoke, args)
 
 
 if __name__ == "__main__":

@@ -7,9 +7,12 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import time
 
 WAIT_SECONDS = 20  # for any one thing to happen
+SKIP = 77  # the exit code ctest takes as skipped
 EDITOR_TITLE = "Color Boundary Editor"
 
 
@@ -226,3 +229,20 @@ class Session:
     def render(self, main):
         self.activate(main)
         self.keys("alt+r")
+
+
+def run_test(name, test, args):
+    """Runs test(args, workdir) in a fresh folder and turns its outcome into
+    the exit code ctest reads: 0 passed, 1 failed, SKIP skipped."""
+    workdir = tempfile.mkdtemp(prefix=f"quorvel-{name}-")
+    try:
+        test(args, workdir)
+        return 0
+    except Skip as skip:
+        print(f"{name}: SKIPPED: {skip}")
+        return SKIP
+    except Failure as failure:
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
