@@ -19,7 +19,7 @@
 #include "model/boundary_table.h"
 #include "platform/memory.h"
 #include "tests/hardening/fault_sweep.h"
-#include "tests/hardening/message_capture.h"
+#include "tests/support/message_capture.h"
 #include "tests/hardening/scratch_folder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/memory.h"
-#include "tests/hardening/message_capture.h"
+#include "tests/support/message_capture.h"
 #include "tests/hardening/scratch_folder.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "model/boundary_file.h"
-#include "platform/message_box.h"
 #include "tests/model/temp_folder.h"
+#include "tests/support/message_capture.h"
 #include "tests/support/fault_injection.h"
 
 namespace {
@@ -17,33 +17,14 @@ const Call kAllCalls[] = {Call::Open,   Call::Read,   Call::Write,  Call::Close,
                           Call::Alloc,  Call::Fopen,  Call::Fgets,  Call::Fprintf,
                           Call::Fclose, Call::Rename, Call::Unlink, Call::Chmod};
 
-struct ShownBox {
-  int count = 0;
-  std::string text;
-  std::string caption;
-  UINT style = 0;
-};
-ShownBox gShown;
-
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  ++gShown.count;
-  gShown.text = text;
-  gShown.caption = caption;
-  gShown.style = style;
-  return IDOK;
-}
-
 class BoundsFaultTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    previous_ = SetMessageBoxHandler(RecordBox);
+  // The boxes shown since the last Clear, newest last.
+  int BoxCount() const { return static_cast<int>(boxes_.shown().size()); }
+  ShownMessage LastBox() const {
+    return boxes_.shown().empty() ? ShownMessage{} : boxes_.shown().back();
   }
-  void TearDown() override {
-    SetMessageBoxHandler(previous_);
-    TempFolderTest::TearDown();
-  }
-  MessageBoxHandler previous_ = nullptr;
+  MessageCapture boxes_;
 };
 
 BoundaryTable StripedTable() {
@@ -78,7 +59,7 @@ TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
                             (oldFileThere ? " over an old file" : " with no file");
         std::remove(kBoundsFileName);
         if (oldFileThere) PutFile(kBoundsFileName, oldBytes);
-        gShown = {};
+        boxes_.Clear();
         bool fired;
         {
           ScopedFaults faults({call, nth});
@@ -86,18 +67,18 @@ TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
           fired = faults.Fired();
         }
         EXPECT_TRUE(fired) << label;
-        EXPECT_LE(gShown.count, 1) << label;
-        if (gShown.count == 1) {
+        EXPECT_LE(BoxCount(), 1) << label;
+        if (BoxCount() == 1) {
           if (oldFileThere) {
             EXPECT_EQ(TakeFile(kBoundsFileName), oldBytes) << label;
           } else {
             EXPECT_FALSE(std::filesystem::exists(kBoundsFileName)) << label;
           }
-          EXPECT_EQ(gShown.caption, kFileErrorCaption) << label;
-          EXPECT_EQ(gShown.style, MB_ICONHAND) << label;
-          EXPECT_TRUE(gShown.text == kBoundsOpenForWriteMessage ||
-                      gShown.text == kBoundsWriteFailedMessage)
-              << label << ": " << gShown.text;
+          EXPECT_EQ(LastBox().caption, kFileErrorCaption) << label;
+          EXPECT_EQ(LastBox().style, MB_ICONHAND) << label;
+          EXPECT_TRUE(LastBox().text == kBoundsOpenForWriteMessage ||
+                      LastBox().text == kBoundsWriteFailedMessage)
+              << label << ": " << LastBox().text;
         } else {
           EXPECT_EQ(TakeFile(kBoundsFileName), newBytes) << label;
         }
@@ -120,15 +101,15 @@ TEST_F(BoundsFaultTest, FailuresThatMustBeReported) {
   };
   for (const auto& [call, text] : cases) {
     PutFile(kBoundsFileName, oldBytes);
-    gShown = {};
+    boxes_.Clear();
     bool written;
     {
       ScopedFaults faults({call, 1});
       written = WriteBoundsTo(kBoundsFileName, StripedTable());
     }
     EXPECT_FALSE(written) << CallName(call);
-    EXPECT_EQ(gShown.count, 1) << CallName(call);
-    EXPECT_EQ(gShown.text, text) << CallName(call);
+    EXPECT_EQ(BoxCount(), 1) << CallName(call);
+    EXPECT_EQ(LastBox().text, text) << CallName(call);
     EXPECT_EQ(TakeFile(kBoundsFileName), oldBytes) << CallName(call);
   }
 }

@@ -11,39 +11,19 @@
 #include <unistd.h>
 
 #include "model/boundary_file.h"
-#include "platform/message_box.h"
 #include "tests/model/temp_folder.h"
+#include "tests/support/message_capture.h"
 
 namespace {
 
-struct ShownBox {
-  int count = 0;
-  std::string text;
-  std::string caption;
-  UINT style = 0;
-};
-ShownBox gShown;
-
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  ++gShown.count;
-  gShown.text = text;
-  gShown.caption = caption;
-  gShown.style = style;
-  return IDOK;
-}
-
 class WriteBoundsTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    gShown = {};
-    previous_ = SetMessageBoxHandler(RecordBox);
+  // The boxes shown since the last Clear, newest last.
+  int BoxCount() const { return static_cast<int>(boxes_.shown().size()); }
+  ShownMessage LastBox() const {
+    return boxes_.shown().empty() ? ShownMessage{} : boxes_.shown().back();
   }
-  void TearDown() override {
-    SetMessageBoxHandler(previous_);
-    TempFolderTest::TearDown();
-  }
-  MessageBoxHandler previous_ = nullptr;
+  MessageCapture boxes_;
 };
 
 BoundaryTable TableOf(std::initializer_list<Boundary> records) {
@@ -66,7 +46,7 @@ TEST_F(WriteBoundsTest, DefaultTableAfterNoFile) {
             "0.00   255 255 255   128 128 128\n"
             "0.50   128 128 128   192 192 192\n"
             "1.00     0   0   0     0   0   0\n");
-  EXPECT_EQ(gShown.count, 0);
+  EXPECT_EQ(BoxCount(), 0);
 }
 
 TEST_F(WriteBoundsTest, FractionDecimals) {
@@ -192,7 +172,7 @@ TEST_F(WriteBoundsTest, KeepsLinkAndPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(TakeFile("real.qvl").substr(0, 5), "0.00 ");
   EXPECT_EQ(EntryCount(), 2);
-  EXPECT_EQ(gShown.count, 0);
+  EXPECT_EQ(BoxCount(), 0);
 }
 
 TEST_F(WriteBoundsTest, RefusedOpenShowsTheBox) {
@@ -200,10 +180,10 @@ TEST_F(WriteBoundsTest, RefusedOpenShowsTheBox) {
   BoundaryTable table{};
   SetDefaultTable(table, 10);
   EXPECT_FALSE(WriteBoundsTo(kBoundsFileName, table));
-  EXPECT_EQ(gShown.count, 1);
-  EXPECT_EQ(gShown.text, kBoundsOpenForWriteMessage);
-  EXPECT_EQ(gShown.caption, kFileErrorCaption);
-  EXPECT_EQ(gShown.style, MB_ICONHAND);
+  EXPECT_EQ(BoxCount(), 1);
+  EXPECT_EQ(LastBox().text, kBoundsOpenForWriteMessage);
+  EXPECT_EQ(LastBox().caption, kFileErrorCaption);
+  EXPECT_EQ(LastBox().style, MB_ICONHAND);
   EXPECT_TRUE(std::filesystem::is_directory(kBoundsFileName));
   EXPECT_EQ(EntryCount(), 1);
 }

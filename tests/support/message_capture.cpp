@@ -1,4 +1,4 @@
-#include "tests/hardening/message_capture.h"
+#include "tests/support/message_capture.h"
 
 #include <cstring>
 
