@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "image/picture.h"
@@ -57,7 +58,9 @@ BoundaryTable EvenTable(std::uint32_t pixelCount, int records) {
 
 const int* BenchSizes(int* count) {
   static const int sizes[] = {1024, 4096, 8192};
-  *count = std::getenv("QUORVEL_BENCH_8192") ? 3 : 2;
+  // The largest picture is skipped only when asked: QUORVEL_BENCH_8192=0.
+  const char* large = std::getenv("QUORVEL_BENCH_8192");
+  *count = large != nullptr && std::string(large) == "0" ? 2 : 3;
   return sizes;
 }
 

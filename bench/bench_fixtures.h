@@ -7,7 +7,7 @@
 
 #include "model/boundary_table.h"
 
-// Square sizes to run: 1024 and 4096, and 8192 when QUORVEL_BENCH_8192 is set.
+// Square sizes to run: 1024, 4096 and 8192 (QUORVEL_BENCH_8192=0 leaves out 8192).
 const int* BenchSizes(int* count);
 
 // A dwell file of size x size for the default view, made once per run.
