@@ -53,19 +53,9 @@ std::vector<std::string> ListFolder(const std::string& path) {
   return names;
 }
 
-namespace {
-void PutWord(std::string& out, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
-}
-}  // namespace
-
 std::string DwellFileBytes(std::uint32_t width, std::uint32_t height, const std::string& title,
                            const std::vector<std::int32_t>& storedValues) {
-  std::string out;
-  for (std::uint32_t word : {20u, height, width, 0u, static_cast<std::uint32_t>(title.size())}) {
-    PutWord(out, word);
-  }
-  out += title;
-  for (std::int32_t v : storedValues) PutWord(out, static_cast<std::uint32_t>(v));
-  return out;
+  const std::vector<std::uint8_t> bytes = DwellFileBytes(
+      DwellFileFields{.height = height, .width = width, .title = title, .stored = storedValues});
+  return std::string(bytes.begin(), bytes.end());
 }

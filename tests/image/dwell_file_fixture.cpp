@@ -22,26 +22,6 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path, ignored);
 }
 
-namespace {
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> DwellFileBytes(const DwellFileSpec& spec) {
-  std::vector<std::uint8_t> out;
-  Put32(out, spec.headerSize);
-  Put32(out, spec.height);
-  Put32(out, spec.width);
-  Put32(out, spec.reserved);
-  Put32(out, static_cast<std::uint32_t>(spec.title.size()));
-  out.insert(out.end(), spec.title.begin(), spec.title.end());
-  for (std::int32_t value : spec.stored) Put32(out, static_cast<std::uint32_t>(value));
-  return out;
-}
-
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dwell_file_bytes.h"
+
 struct ScratchFolder {
   ScratchFolder();
   ~ScratchFolder();
@@ -15,16 +17,6 @@ struct ScratchFolder {
   std::string path;
 };
 
-struct DwellFileSpec {
-  std::uint32_t headerSize = 20;
-  std::uint32_t height = 0;
-  std::uint32_t width = 0;
-  std::uint32_t reserved = 0;
-  std::string title;
-  std::vector<std::int32_t> stored;  // columns left to right, each top row first
-};
-
-std::vector<std::uint8_t> DwellFileBytes(const DwellFileSpec& spec);
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 

@@ -21,8 +21,8 @@ class DwellMatrixTest : public ::testing::Test {
     ResetPicture();
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
   }
-  int Load(const DwellFileSpec& spec) {
-    WriteFileBytes(path, DwellFileBytes(spec));
+  int Load(const DwellFileFields& fields) {
+    WriteFileBytes(path, DwellFileBytes(fields));
     return LoadDwellMatrixFrom(path.c_str());
   }
   int LoadBytes(const std::vector<std::uint8_t>& bytes) {
@@ -36,19 +36,19 @@ class DwellMatrixTest : public ::testing::Test {
   std::string path = folder.File("ODWELLS.MAT");
 };
 
-DwellFileSpec Sequential(std::uint32_t width, std::uint32_t height, std::string title = "t") {
-  DwellFileSpec spec{.height = height, .width = width, .title = std::move(title), .stored = {}};
-  spec.stored.resize(static_cast<std::size_t>(width) * height);
-  std::iota(spec.stored.begin(), spec.stored.end(), 1);
-  return spec;
+DwellFileFields Sequential(std::uint32_t width, std::uint32_t height, std::string title = "t") {
+  DwellFileFields fields{.height = height, .width = width, .title = std::move(title), .stored = {}};
+  fields.stored.resize(static_cast<std::size_t>(width) * height);
+  std::iota(fields.stored.begin(), fields.stored.end(), 1);
+  return fields;
 }
 
 // What the loader must give: stored column x, position k -> pixel (x, height-1-k).
-std::vector<std::int32_t> BottomUpRows(const DwellFileSpec& spec) {
-  std::vector<std::int32_t> rows(spec.stored.size());
-  for (std::size_t x = 0; x < spec.width; ++x)
-    for (std::size_t k = 0; k < spec.height; ++k)
-      rows[(spec.height - 1 - k) * spec.width + x] = spec.stored[x * spec.height + k];
+std::vector<std::int32_t> BottomUpRows(const DwellFileFields& fields) {
+  std::vector<std::int32_t> rows(fields.stored.size());
+  for (std::size_t x = 0; x < fields.width; ++x)
+    for (std::size_t k = 0; k < fields.height; ++k)
+      rows[(fields.height - 1 - k) * fields.width + x] = fields.stored[x * fields.height + k];
   return rows;
 }
 
@@ -68,9 +68,9 @@ TEST_F(DwellMatrixTest, WorkedExampleTwoByThreeBecomesBottomUpRows) {
 TEST_F(DwellMatrixTest, TransposeIsRightAcrossColumnBlocksAndOddSizes) {
   for (auto [width, height] : {std::pair{1u, 1u}, {1u, 70u}, {33u, 5u}, {70u, 3u}, {97u, 65u}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
-    DwellFileSpec spec = Sequential(width, height);
-    ASSERT_EQ(Load(spec), kLoadOk);
-    EXPECT_EQ(Dwells(), BottomUpRows(spec));
+    DwellFileFields fields = Sequential(width, height);
+    ASSERT_EQ(Load(fields), kLoadOk);
+    EXPECT_EQ(Dwells(), BottomUpRows(fields));
     ResetPicture();
   }
 }
@@ -122,10 +122,10 @@ TEST_F(DwellMatrixTest, WrongHeaderIsRefusedWithNothingHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DwellFileSpec spec = Sequential(2, 2);
-    spec.headerSize = c.headerSize;
-    spec.reserved = c.reserved;
-    EXPECT_EQ(Load(spec), kLoadCannotOpen);
+    DwellFileFields fields = Sequential(2, 2);
+    fields.headerSize = c.headerSize;
+    fields.reserved = c.reserved;
+    EXPECT_EQ(Load(fields), kLoadCannotOpen);
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
   }
   EXPECT_STREQ(LoadResultText(kLoadCannotOpen), "Cannot open ODWELLS.MAT");
@@ -148,11 +148,11 @@ TEST_F(DwellMatrixTest, TitleIsKeptCutOrReplaced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.size());
-    DwellFileSpec spec = Sequential(3, 2, c.stored);
-    ASSERT_EQ(Load(spec), kLoadOk);
+    DwellFileFields fields = Sequential(3, 2, c.stored);
+    ASSERT_EQ(Load(fields), kLoadOk);
     EXPECT_EQ(std::string(picture.title), c.expected);
     // The matrix still begins right after the title's bytes.
-    EXPECT_EQ(Dwells(), BottomUpRows(spec));
+    EXPECT_EQ(Dwells(), BottomUpRows(fields));
     ResetPicture();
   }
 }
@@ -182,16 +182,16 @@ TEST_F(DwellMatrixTest, DimensionLimits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-    DwellFileSpec spec{.height = c.height, .width = c.width, .title = "", .stored = std::vector<std::int32_t>(6, 1)};
-    EXPECT_EQ(Load(spec), c.result);
+    DwellFileFields fields{.height = c.height, .width = c.width, .title = "", .stored = std::vector<std::int32_t>(6, 1)};
+    EXPECT_EQ(Load(fields), c.result);
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
   }
   // Past the old 16-bit counters: tall and wide pictures load whole.
   for (auto [width, height] : {std::pair{1u, 20000u}, {40000u, 1u}, {2u, 65535u}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
-    DwellFileSpec spec = Sequential(width, height);
-    ASSERT_EQ(Load(spec), kLoadOk);
-    EXPECT_EQ(Dwells(), BottomUpRows(spec));
+    DwellFileFields fields = Sequential(width, height);
+    ASSERT_EQ(Load(fields), kLoadOk);
+    EXPECT_EQ(Dwells(), BottomUpRows(fields));
     ResetPicture();
   }
 }

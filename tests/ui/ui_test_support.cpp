@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/inspect.h"
 #include "platform/windowing.h"
+#include "tests/support/dwell_file_bytes.h"
 #include "ui/boundary_editor.h"
 #include "ui/color_pick.h"
 #include "ui/command_ids.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr HINSTANCE kTestInstance = 1;
-
-void PutWord(std::ofstream& out, std::uint32_t value) {
-  const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                         static_cast<char>((value >> 16) & 0xFF),
-                         static_cast<char>((value >> 24) & 0xFF)};
-  out.write(bytes, 4);
-}
 
 }  // namespace
 
@@ -45,16 +39,16 @@ ScopedWorkFolder::~ScopedWorkFolder() {
 
 void WriteDwellFile(int width, int height, const std::string& title,
                     const std::function<std::int32_t(int, int)>& dwellAt) {
-  std::ofstream out("ODWELLS.MAT", std::ios::binary);
-  PutWord(out, 20);
-  PutWord(out, static_cast<std::uint32_t>(height));
-  PutWord(out, static_cast<std::uint32_t>(width));
-  PutWord(out, 0);
-  PutWord(out, static_cast<std::uint32_t>(title.size()));
-  out.write(title.data(), static_cast<std::streamsize>(title.size()));
+  DwellFileFields fields{.height = static_cast<std::uint32_t>(height),
+                         .width = static_cast<std::uint32_t>(width),
+                         .title = title,
+                         .stored = {}};
   for (int x = 0; x < width; ++x) {
-    for (int row = 0; row < height; ++row) PutWord(out, static_cast<std::uint32_t>(dwellAt(x, row)));
+    for (int row = 0; row < height; ++row) fields.stored.push_back(dwellAt(x, row));
   }
+  const std::vector<std::uint8_t> bytes = DwellFileBytes(fields);
+  std::ofstream out("ODWELLS.MAT", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteRampDwellFile(int width, int height, const std::string& title) {
