@@ -16,7 +16,8 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/inspect.h"
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/dwell_file_bytes.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/boundary_editor.h"
 #include "ui/command_ids.h"
@@ -78,7 +79,7 @@ class EditorProperties : public testing::TestWithParam<unsigned> {
   }
 
   HWND window_ = 0;
-  ScopedWorkFolder folder_;
+  ScratchFolder folder_;
 };
 
 TEST_P(EditorProperties, DialogShowsTheTableAfterEveryClick) {

@@ -20,7 +20,8 @@
 #include "platform/memory.h"
 #include "tests/hardening/fault_sweep.h"
 #include "tests/support/message_capture.h"
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/dwell_file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/memory.h"
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/dwell_file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

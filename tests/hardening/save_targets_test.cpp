@@ -16,7 +16,8 @@
 #include "model/boundary_table.h"
 #include "platform/memory.h"
 #include "tests/support/message_capture.h"
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/dwell_file_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // costs the user the file that was there.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,18 +23,6 @@ std::vector<std::string> shownBoxes;
 int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
   shownBoxes.push_back(std::string(caption) + ": " + text + (style == MB_ICONHAND ? " (stop)" : ""));
   return IDOK;
-}
-
-std::vector<std::string> FolderEntries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class BitmapFileTest : public ::testing::Test {
@@ -63,7 +50,7 @@ class BitmapFileTest : public ::testing::Test {
   }
   MessageBoxHandler previousBox = nullptr;
   ScratchFolder folder;
-  std::string path = folder.File("picture.bmp");
+  std::string path = folder / "picture.bmp";
 };
 
 std::vector<std::uint8_t> Header(std::uint32_t fileSize, std::uint8_t width, std::uint8_t height) {
@@ -124,14 +111,14 @@ TEST_F(BitmapFileTest, PictureBeyondFourGigabytesIsRefused) {
   picture.stride = 4;
   EXPECT_EQ(picture.bitmap, held);
   EXPECT_EQ(shownBoxes, (std::vector<std::string>{std::string("File Error: ") + kBitmapTooLargeText + " (stop)"}));
-  EXPECT_TRUE(FolderEntries(folder.path).empty());
+  EXPECT_TRUE(ListFolder(folder.path()).empty());
 }
 
 TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
   MakeRenderedPicture(2, 2);
   const std::string refusal = std::string("File Error: ") + kCannotCreateText + " (stop)";
-  EXPECT_FALSE(WriteBitmapFile(folder.File("no such folder/picture.bmp").c_str()));
-  EXPECT_FALSE(WriteBitmapFile(folder.path.c_str()));  // a folder is not a file
+  EXPECT_FALSE(WriteBitmapFile((folder / "no such folder/picture.bmp").c_str()));
+  EXPECT_FALSE(WriteBitmapFile(folder.path().c_str()));  // a folder is not a file
   WriteFileBytes(path, {1, 2, 3});
   for (int nth = 1; nth <= 3; ++nth) {  // the probe of the old file, the temporary file, the create
     ScopedFaults faults({Call::Open, nth});
@@ -145,7 +132,7 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
   }
   EXPECT_EQ(shownBoxes, std::vector<std::string>(refusals, refusal));
   EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"picture.bmp"});
+  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
 }
 
 TEST_F(BitmapFileTest, FailedWritesKeepTheOldFileByteForByte) {
@@ -182,16 +169,16 @@ TEST_F(BitmapFileTest, FailedWritesKeepTheOldFileByteForByte) {
     EXPECT_TRUE(faults.Fired());
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(shownBoxes, (std::vector<std::string>{std::string("File Error: ") + kBitmapWriteFailedText + " (stop)"}));
-    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"picture.bmp"});
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
   }
   EXPECT_EQ(GlobalBlocksHeld(), 2u);  // the picture is untouched
 }
 
 TEST_F(BitmapFileTest, LinksAndPermissionBitsAreKept) {
   MakeRenderedPicture(3, 2);
-  const std::string target = folder.File("target.bmp");
-  const std::string linkPath = folder.File("link.bmp");
-  const std::string second = folder.File("second-name.bmp");
+  const std::string target = folder / "target.bmp";
+  const std::string linkPath = folder / "link.bmp";
+  const std::string second = folder / "second-name.bmp";
   WriteFileBytes(target, {9});
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   ASSERT_EQ(symlink("target.bmp", linkPath.c_str()), 0);

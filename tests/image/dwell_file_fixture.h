@@ -1,5 +1,5 @@
-// Test fixtures for the image tests: a scratch folder, dwell matrix files
-// built byte by byte, and the picture put back to its start state.
+// Test fixtures for the image tests: whole files as bytes, and the picture
+// put back to its start state.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,7 @@
 #include <vector>
 
 #include "tests/support/dwell_file_bytes.h"
-
-struct ScratchFolder {
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
+#include "tests/support/scratch_folder.h"
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);

@@ -33,7 +33,7 @@ class DwellMatrixTest : public ::testing::Test {
     return {picture.dwells, picture.dwells + picture.pixelCount};
   }
   ScratchFolder folder;
-  std::string path = folder.File("ODWELLS.MAT");
+  std::string path = folder / "ODWELLS.MAT";
 };
 
 DwellFileFields Sequential(std::uint32_t width, std::uint32_t height, std::string title = "t") {
@@ -209,7 +209,7 @@ TEST_F(DwellMatrixTest, EmptyPictureLoads) {
 TEST_F(DwellMatrixTest, MissingFileGivesCannotOpenAndLeavesTheTableAlone) {
   boundaryTable.last = 7;
   boundaryTable.records[7].threshold = -12345;
-  EXPECT_EQ(ReadFilesFrom(folder.File("none").c_str(), folder.File("BOUNDS.QVL").c_str()),
+  EXPECT_EQ(ReadFilesFrom((folder / "none").c_str(), (folder / "BOUNDS.QVL").c_str()),
             kLoadCannotOpen);
   EXPECT_EQ(boundaryTable.last, 7);
   EXPECT_EQ(boundaryTable.records[7].threshold, -12345);
@@ -218,12 +218,7 @@ TEST_F(DwellMatrixTest, MissingFileGivesCannotOpenAndLeavesTheTableAlone) {
 
 TEST_F(DwellMatrixTest, ReadFilesInTheCurrentFolderFillsTheTable) {
   WriteFileBytes(path, DwellFileBytes(Sequential(5, 2)));
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder.path.c_str()), 0);
-  const int result = ReadFiles();
-  ASSERT_EQ(chdir(previous), 0);
-  ASSERT_EQ(result, kLoadOk);
+  ASSERT_EQ(ReadFiles(), kLoadOk);  // the test's folder is the current one
   EXPECT_EQ(picture.pixels, picture.bitmap + 40);
   // No BOUNDS.QVL: the default table, closing at pixelCount.
   EXPECT_GE(boundaryTable.last, 1);
@@ -261,7 +256,7 @@ TEST_F(DwellMatrixTest, EachAllocationFailureHasItsResultAndLeaksNothing) {
   boundaryTable.last = 3;
   {
     ScopedFaults faults({Call::Alloc, 2});
-    EXPECT_EQ(ReadFilesFrom(path.c_str(), folder.File("BOUNDS.QVL").c_str()), kLoadNoBitmapMemory);
+    EXPECT_EQ(ReadFilesFrom(path.c_str(), (folder / "BOUNDS.QVL").c_str()), kLoadNoBitmapMemory);
     EXPECT_EQ(faults.Count(Call::Fopen), 0);
   }
   EXPECT_EQ(boundaryTable.last, 3);

@@ -84,7 +84,7 @@ TEST_F(SaveDialogTest, CancelledDialogWritesNothingAndSaysNothing) {
   InitBitmapHeader();
   picture.rendered = true;
   dialogAnswer = FALSE;
-  chosenPath = folder.File("never.bmp");
+  chosenPath = folder / "never.bmp";
   SaveBitmap(saveDialog, saveFileName);
   EXPECT_EQ(initialNames.size(), 1u);
   EXPECT_TRUE(shownBoxes.empty());
@@ -96,15 +96,15 @@ TEST_F(SaveDialogTest, SecondSaveStartsFromTheFirstPathAndLongPathsAreWhole) {
   InitBitmapHeader();
   picture.rendered = true;
   // Far longer than the old 80-byte buffer.
-  const std::string deep = folder.path + "/" + std::string(120, 'd');
+  const std::string deep = folder.path() + "/" + std::string(120, 'd');
   ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
   chosenPath = deep + "/first.bmp";
   SaveBitmap(saveDialog, saveFileName);
-  chosenPath = folder.File("second.bmp");
+  chosenPath = folder / "second.bmp";
   SaveBitmap(saveDialog, saveFileName);
   EXPECT_EQ(initialNames, (std::vector<std::string>{"", deep + "/first.bmp"}));
   EXPECT_EQ(ReadFileBytes(deep + "/first.bmp").size(), 54 + 12u);
-  EXPECT_EQ(ReadFileBytes(folder.File("second.bmp")).size(), 54 + 12u);
+  EXPECT_EQ(ReadFileBytes(folder / "second.bmp").size(), 54 + 12u);
   EXPECT_TRUE(shownBoxes.empty());
 }
 

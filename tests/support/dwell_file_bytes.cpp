@@ -19,3 +19,10 @@ std::vector<std::uint8_t> DwellFileBytes(const DwellFileFields& fields) {
   for (std::int32_t value : fields.stored) Put32(out, static_cast<std::uint32_t>(value));
   return out;
 }
+
+std::string DwellFileBytes(std::uint32_t width, std::uint32_t height, const std::string& title,
+                           const std::vector<std::int32_t>& storedValues) {
+  const std::vector<std::uint8_t> bytes = DwellFileBytes(
+      DwellFileFields{.height = height, .width = width, .title = title, .stored = storedValues});
+  return std::string(bytes.begin(), bytes.end());
+}

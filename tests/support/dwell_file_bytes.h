@@ -17,3 +17,7 @@ struct DwellFileFields {
 
 // Little-endian header words, the title's bytes, then the stored values.
 std::vector<std::uint8_t> DwellFileBytes(const DwellFileFields& fields);
+// The same for a good file, as text: the values in stored order (column by
+// column, each from the top row down).
+std::string DwellFileBytes(std::uint32_t width, std::uint32_t height, const std::string& title,
+                           const std::vector<std::int32_t>& storedValues);

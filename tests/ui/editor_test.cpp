@@ -109,7 +109,7 @@ class BoundaryEditor : public ::testing::Test {
     EXPECT_EQ(CloseProgramWindow(window), 0);
     ResetProgramState();
   }
-  ScopedWorkFolder folder;
+  ScratchFolder folder;
   HWND window = 0;
 };
 

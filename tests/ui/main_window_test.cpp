@@ -97,7 +97,7 @@ class MainWindow : public ::testing::Test {
     EXPECT_EQ(wrong, 0) << "pixels that differ from the bitmap";
   }
 
-  ScopedWorkFolder folder;
+  ScratchFolder folder;
   HWND window = 0;
 };
 
@@ -218,7 +218,7 @@ TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
   OpenWithPicture();
   TriggerMenuCommand(window, IDM_RENDER);
   // Far longer than the old 80-byte buffer: the path must be used whole.
-  const std::filesystem::path deep = folder.path() / std::string(120, 'd') / std::string(90, 'e');
+  const std::filesystem::path deep = std::filesystem::path(folder.path()) / std::string(120, 'd') / std::string(90, 'e');
   std::filesystem::create_directories(deep);
   chosenSavePath = (deep / "picture.bmp").string();
   SetSaveFileNameHandler(ChooseSavePath);

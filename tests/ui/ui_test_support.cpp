@@ -23,20 +23,6 @@ constexpr HINSTANCE kTestInstance = 1;
 
 }  // namespace
 
-ScopedWorkFolder::ScopedWorkFolder() {
-  previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-ui-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-  path_ = pattern;
-  std::filesystem::current_path(path_);
-}
-
-ScopedWorkFolder::~ScopedWorkFolder() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void WriteDwellFile(int width, int height, const std::string& title,
                     const std::function<std::int32_t(int, int)>& dwellAt) {
   DwellFileFields fields{.height = static_cast<std::uint32_t>(height),

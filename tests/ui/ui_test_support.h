@@ -11,20 +11,7 @@
 
 #include "model/boundary_table.h"
 #include "platform/types.h"
-
-// Makes a fresh folder the current one for the test's life.
-class ScopedWorkFolder {
- public:
-  ScopedWorkFolder();
-  ~ScopedWorkFolder();
-  ScopedWorkFolder(const ScopedWorkFolder&) = delete;
-  ScopedWorkFolder& operator=(const ScopedWorkFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
+#include "tests/support/scratch_folder.h"
 
 // Writes ODWELLS.MAT in the stored layout: columns left to right, each top row
 // first. dwellAt(x, rowFromTop) gives the values.

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/dwell_file_bytes.h"
-
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -30,7 +28,3 @@ bool Exists(const std::string& path);
 // Names in the folder, sorted, "." and ".." left out.
 std::vector<std::string> ListFolder(const std::string& path);
 
-// The bytes of a good ODWELLS.MAT as text, for the file helpers above; the
-// values in stored order (column by column, each from the top row down).
-std::string DwellFileBytes(std::uint32_t width, std::uint32_t height, const std::string& title,
-                           const std::vector<std::int32_t>& storedValues);

@@ -1,4 +1,4 @@
-#include "tests/hardening/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "quorvel-hardening-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "quorvel-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
   path_ = pattern;
   previous_ = fs::current_path().string();
@@ -23,6 +23,8 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
+  // A test may have taken the folder's permissions away.
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }
 
@@ -51,11 +53,4 @@ std::vector<std::string> ListFolder(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string DwellFileBytes(std::uint32_t width, std::uint32_t height, const std::string& title,
-                           const std::vector<std::int32_t>& storedValues) {
-  const std::vector<std::uint8_t> bytes = DwellFileBytes(
-      DwellFileFields{.height = height, .width = width, .title = title, .stored = storedValues});
-  return std::string(bytes.begin(), bytes.end());
 }
