@@ -113,9 +113,6 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last);
 bool QuitPending();
 
 // ---- modal dialogs ----
-// Called when a modal dialog of any kind comes up: runs the next queued test
-// action inside its loop.
-void InstallModalWatcher();
 void MarkOwned(QWidget* dialog, bool owned);
 bool IsOwned(const QWidget* dialog);
 

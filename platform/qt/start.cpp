@@ -8,7 +8,6 @@
 
 #include <clocale>
 
-#include "platform/inspect.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/start.h"
 
@@ -39,7 +38,6 @@ void StartApplication(int* argc, char** argv) {
     InitStockObjects();
     InstallCursors();
     InstallDialogs();
-    InstallModalWatcher();
   }
 }
 

@@ -15,7 +15,7 @@
 #include "image/picture.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/support/dwell_file_bytes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/ui/ui_test_support.h"

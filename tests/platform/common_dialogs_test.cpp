@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/common_dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/message_box.h"
 #include "tests/platform/test_resources.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/platform/test_resources.h"
 
 namespace {

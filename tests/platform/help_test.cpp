@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/help.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/platform/test_resources.h"
 
 namespace {

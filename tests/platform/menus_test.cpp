@@ -2,7 +2,7 @@
 // items post their command, grayed items do nothing, mnemonics work.
 #include <gtest/gtest.h>
 
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/menus.h"
 #include "tests/platform/test_resources.h"
 

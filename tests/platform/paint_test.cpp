@@ -7,7 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/platform/test_resources.h"
 
 namespace {

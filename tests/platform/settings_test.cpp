@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/common_dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/qt/start_folder.h"
 #include "tests/platform/test_resources.h"
 

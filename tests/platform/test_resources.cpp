@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/gdi.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/resources.h"
 
 namespace {

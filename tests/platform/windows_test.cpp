@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cursors.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/platform/test_resources.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 
 namespace {
 

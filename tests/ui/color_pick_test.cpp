@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/common_dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "ui/color_pick.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "model/boundary_table.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/boundary_editor.h"
 #include "ui/color_pick.h"

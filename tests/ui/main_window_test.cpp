@@ -14,7 +14,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/common_dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/message_box.h"
 #include "platform/windowing.h"
 #include "tests/ui/ui_test_support.h"

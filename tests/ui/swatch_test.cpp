@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/boundary_table.h"
-#include "platform/inspect.h"
-#include "platform/inspect_canvas.h"
+#include "platform/qt/inspect/inspect.h"
+#include "platform/qt/inspect/inspect_canvas.h"
 #include "platform/windowing.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/swatch.h"

@@ -9,7 +9,7 @@
 
 #include "image/picture.h"
 #include "platform/dialogs.h"
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 #include "platform/windowing.h"
 #include "tests/support/dwell_file_bytes.h"
 #include "ui/boundary_editor.h"

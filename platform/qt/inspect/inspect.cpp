@@ -1,6 +1,6 @@
-// Test and inspection calls (platform/inspect.h): they reach the widgets
+// Test and inspection calls (inspect.h): they reach the widgets
 // behind our handles and act on them the way input from a user would.
-#include "platform/inspect.h"
+#include "platform/qt/inspect/inspect.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,7 +24,7 @@
 
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/layer.h"
-#include "platform/qt/modal_watch.h"
+#include "platform/qt/inspect/modal_watch.h"
 #include "platform/qt/start.h"
 #include "platform/qt/widgets.h"
 
@@ -74,7 +74,10 @@ bool FindItem(HWND window, UINT id, HMENU* owner, std::size_t* index) {
 
 }  // namespace
 
-void StartWindowSystem() { StartApplication(nullptr, nullptr); }
+void StartWindowSystem() {
+  StartApplication(nullptr, nullptr);
+  InstallModalWatcher();
+}
 
 void PumpMessages() {
   if (!QApplication::instance()) return;

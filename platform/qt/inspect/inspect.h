@@ -1,6 +1,7 @@
 // Calls for the window tests: start the window system, let queued work run,
 // and look at and act on windows, menus and dialogs as a user would, without
-// sleeping. Plain C++; implemented by the Qt layer (platform/qt/inspect.cpp).
+// sleeping. Plain C++, so the tests include no Qt; implemented beside it in
+// inspect.cpp, which alone in the tree uses QtTest.
 #pragma once
 
 #include <cstdint>

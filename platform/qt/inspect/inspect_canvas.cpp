@@ -1,6 +1,6 @@
 // Test-only: a bare canvas control, made the way the dialog builder makes its
 // static controls, on a top-level window's client area.
-#include "platform/inspect_canvas.h"
+#include "platform/qt/inspect/inspect_canvas.h"
 
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"

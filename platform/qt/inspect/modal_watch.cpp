@@ -10,7 +10,7 @@
 #include <deque>
 
 #include "platform/qt/layer.h"
-#include "platform/qt/modal_watch.h"
+#include "platform/qt/inspect/modal_watch.h"
 
 namespace layer {
 namespace {
@@ -47,7 +47,10 @@ bool TakeModalAction(std::function<void()>* action) {
   return true;
 }
 
-void QueueModalAction(std::function<void()> action) { gActions.push_back(std::move(action)); }
+void QueueModalAction(std::function<void()> action) {
+  InstallModalWatcher();
+  gActions.push_back(std::move(action));
+}
 int ModalActionCount() { return static_cast<int>(gActions.size()); }
 
 void InstallModalWatcher() {
