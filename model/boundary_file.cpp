@@ -41,7 +41,7 @@ void CloseInBlack(BoundaryTable& table, std::uint32_t pixelCount) {
   closing.rgbHi = kBlack;
 }
 
-void ShowFileError(const char* text) { MessageBox(HWND{0}, text, kFileErrorCaption, MB_ICONHAND); }
+void ShowFileError(const char* text) { MessageBox(0, text, kFileErrorCaption, MB_ICONHAND); }
 
 // The widest fraction text that still lets a 14-number line, newline and
 // all, fit the reader's 79 characters.

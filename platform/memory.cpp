@@ -5,18 +5,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/handle_pool.h"
 #include "platform/syscalls.h"
 
 namespace {
 
 struct Block {
-  void* address;
-  size_t bytes;
-  int locks;
+  void* address = nullptr;
+  size_t bytes = 0;
+  int locks = 0;
 };
 
-// Slot 0 is never used, so handle 0 means "none".
-std::vector<Block> gBlocks(1, Block{nullptr, 0, 0});
+// Up to 1023 blocks at once.
+HandlePool<HGLOBAL, Block, 10> gBlocks;
 size_t gBytesHeld = 0;
 size_t gBlocksHeld = 0;
 size_t gCeilingOverride = 0;
@@ -50,10 +51,7 @@ size_t DefaultCeiling() {
   return ceiling;
 }
 
-Block* Find(HGLOBAL handle) {
-  if (handle == 0 || handle >= gBlocks.size() || gBlocks[handle].address == nullptr) return nullptr;
-  return &gBlocks[handle];
-}
+Block* Find(HGLOBAL handle) { return gBlocks.Find(handle); }
 
 }  // namespace
 
@@ -63,18 +61,11 @@ HGLOBAL GlobalAlloc(UINT /*flags*/, size_t bytes) {
   // malloc of nothing may give null; every block has at least one byte.
   void* address = gSystemCalls.malloc(bytes == 0 ? 1 : bytes);
   if (address == nullptr) return 0;
-  HGLOBAL handle = 0;
-  for (HGLOBAL h = 1; h < gBlocks.size(); ++h) {
-    if (gBlocks[h].address == nullptr) {
-      handle = h;
-      break;
-    }
+  const HGLOBAL handle = gBlocks.Add(Block{address, bytes, 0});
+  if (!handle) {
+    gSystemCalls.free(address);
+    return 0;
   }
-  if (handle == 0) {
-    handle = static_cast<HGLOBAL>(gBlocks.size());
-    gBlocks.push_back(Block{});
-  }
-  gBlocks[handle] = Block{address, bytes, 0};
   gBytesHeld += bytes;
   ++gBlocksHeld;
   return handle;
@@ -89,10 +80,7 @@ void* GlobalLock(HGLOBAL handle) {
 
 HGLOBAL GlobalHandle(const void* address) {
   if (address == nullptr) return 0;
-  for (HGLOBAL h = 1; h < gBlocks.size(); ++h) {
-    if (gBlocks[h].address == address) return h;
-  }
-  return 0;
+  return gBlocks.FindIf([address](const Block& block) { return block.address == address; });
 }
 
 BOOL GlobalUnlock(HGLOBAL handle) {
@@ -108,7 +96,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
   gSystemCalls.free(block->address);
   gBytesHeld -= block->bytes;
   --gBlocksHeld;
-  *block = Block{nullptr, 0, 0};
+  gBlocks.Remove(handle);
   return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/handle.h"
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -19,17 +21,16 @@ using COLORREF = std::uint32_t;  // red in bits 0-7, green 8-15, blue 16-23
 using LPCSTR = const char*;
 using LPSTR = char*;
 
-using HANDLE = std::uint16_t;
-using HWND = std::uint16_t;
-using HMENU = std::uint16_t;
-using HINSTANCE = std::uint16_t;
-using HICON = std::uint16_t;
-using HCURSOR = std::uint16_t;
-using HDC = std::uint16_t;
-using HGDIOBJ = std::uint16_t;
-using HBRUSH = std::uint16_t;
-using HPEN = std::uint16_t;
-using HGLOBAL = std::uint32_t;
+using HWND = Handle<struct WindowKindTag>;
+using HMENU = Handle<struct MenuKindTag>;
+using HINSTANCE = Handle<struct InstanceKindTag>;
+using HICON = Handle<struct IconKindTag>;
+using HCURSOR = Handle<struct CursorKindTag>;
+using HDC = Handle<struct DeviceContextKindTag>;
+using HGDIOBJ = Handle<struct GdiObjectKindTag>;
+using HBRUSH = SubHandle<struct BrushKindTag, HGDIOBJ>;
+using HPEN = SubHandle<struct PenKindTag, HGDIOBJ>;
+using HGLOBAL = Handle<struct GlobalBlockKindTag>;
 using HFILE = int;
 
 constexpr BOOL TRUE = 1;

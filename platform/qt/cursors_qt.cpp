@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr HCURSOR kArrow = 1;
-constexpr HCURSOR kWait = 2;
+constexpr HCURSOR kArrow{1};
+constexpr HCURSOR kWait{2};
 HCURSOR gCurrent = kArrow;
 int gShowCount = 0;
 bool gOverriding = false;

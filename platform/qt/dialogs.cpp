@@ -102,7 +102,7 @@ QWidget* MakeControl(const DialogItemTemplate& item, QWidget* parent, HWND dialo
       // A plain radio button does not check itself: the procedure decides.
       const HWND control = ControlOf(dialog, id);
       if (const WindowRecord* own = FindWindow(control)) radio->setChecked(own->checked);
-      Deliver(dialog, WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(control));
+      Deliver(dialog, WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(control.value));
     });
     return radio;
   }
@@ -113,7 +113,7 @@ QWidget* MakeControl(const DialogItemTemplate& item, QWidget* parent, HWND dialo
     const int id = item.id;
     QObject::connect(button, &QAbstractButton::clicked, button, [dialog, id] {
       Deliver(dialog, WM_COMMAND, static_cast<WPARAM>(id),
-              static_cast<LPARAM>(ControlOf(dialog, id)));
+              static_cast<LPARAM>(ControlOf(dialog, id).value));
     });
     return button;
   }

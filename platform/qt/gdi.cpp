@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/gdi.h"
+#include "platform/handle_pool.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
 
@@ -14,71 +15,59 @@ namespace {
 
 enum class ObjectKind { Brush, Pen };
 struct GdiObject {
-  bool used = false;
   bool stock = false;
   ObjectKind kind = ObjectKind::Brush;
   bool isNull = false;
   QColor color;
 };
 
-// Stock object n has handle n + 1; created objects come after them.
-constexpr HGDIOBJ kFirstCreated = 32;
-std::vector<GdiObject> gObjects;
+// Stock object n has handle n + 1; created objects come after them. Up to
+// 1023 objects at once.
+constexpr std::uint16_t kFirstCreated = 32;
+HandlePool<HGDIOBJ, GdiObject, 10> gObjects;
+bool gStockMade = false;
 
 struct DeviceContext {
-  bool used = false;
   HWND window = 0;
   QPainter* painter = nullptr;         // borrowed from a paint, or owned below
   std::unique_ptr<QPainter> ownPainter;
-  HGDIOBJ brush = WHITE_BRUSH + 1;
-  HGDIOBJ pen = BLACK_PEN + 1;
+  HGDIOBJ brush = HGDIOBJ(WHITE_BRUSH + 1);
+  HGDIOBJ pen = HGDIOBJ(BLACK_PEN + 1);
   QRect paintRegion;  // a paint's DC: what Qt asked to be painted
 };
-std::vector<DeviceContext> gContexts(1);
+// Up to 255 device contexts at once.
+HandlePool<HDC, DeviceContext, 8> gContexts;
 
 std::vector<PaintContext> gPaints;
 
-GdiObject* FindObject(HGDIOBJ object) {
-  if (object == 0 || object >= gObjects.size() || !gObjects[object].used) return nullptr;
-  return &gObjects[object];
-}
+GdiObject* FindObject(HGDIOBJ object) { return gObjects.Find(object); }
 
-DeviceContext* FindContext(HDC dc) {
-  if (dc == 0 || dc >= gContexts.size() || !gContexts[dc].used) return nullptr;
-  return &gContexts[dc];
-}
+DeviceContext* FindContext(HDC dc) { return gContexts.Find(dc); }
 
 HDC NewContext(HWND window, QPainter* painter, std::unique_ptr<QPainter> own) {
-  std::size_t slot = 1;
-  while (slot < gContexts.size() && gContexts[slot].used) ++slot;
-  if (slot >= 0xFFFF) return 0;
-  if (slot == gContexts.size()) gContexts.emplace_back();
-  DeviceContext& dc = gContexts[slot];
-  dc = DeviceContext{};
-  dc.used = true;
+  DeviceContext dc;
   dc.window = window;
   dc.ownPainter = std::move(own);
   dc.painter = dc.ownPainter ? dc.ownPainter.get() : painter;
-  return static_cast<HDC>(slot);
+  return gContexts.Add(std::move(dc));
 }
 
 void ReleaseContext(HDC handle) {
   if (DeviceContext* dc = FindContext(handle)) {
     if (dc->ownPainter) dc->ownPainter->end();
-    *dc = DeviceContext{};
+    gContexts.Remove(handle);
   }
 }
 
 void SetStock(int id, ObjectKind kind, bool isNull, QColor color) {
-  GdiObject& object = gObjects[id + 1];
-  object = GdiObject{true, true, kind, isNull, color};
+  gObjects.Place(static_cast<std::uint16_t>(id + 1), GdiObject{true, kind, isNull, color});
 }
 
 }  // namespace
 
 void InitStockObjects() {
-  if (!gObjects.empty()) return;
-  gObjects.resize(kFirstCreated);
+  if (gStockMade) return;
+  gStockMade = true;
   SetStock(WHITE_BRUSH, ObjectKind::Brush, false, QColor(255, 255, 255));
   SetStock(1, ObjectKind::Brush, false, QColor(192, 192, 192));  // LTGRAY_BRUSH
   SetStock(2, ObjectKind::Brush, false, QColor(128, 128, 128));  // GRAY_BRUSH
@@ -88,6 +77,7 @@ void InitStockObjects() {
   SetStock(WHITE_PEN, ObjectKind::Pen, false, QColor(255, 255, 255));
   SetStock(BLACK_PEN, ObjectKind::Pen, false, QColor(0, 0, 0));
   SetStock(NULL_PEN, ObjectKind::Pen, true, QColor());
+  gObjects.StartFreshAt(kFirstCreated);
 }
 
 QColor BrushColor(HBRUSH brush, bool* isNull) {
@@ -172,18 +162,15 @@ int ReleaseDC(HWND window, HDC dc) {
 
 HGDIOBJ GetStockObject(int object) {
   InitStockObjects();
-  return FindObject(static_cast<HGDIOBJ>(object + 1)) ? static_cast<HGDIOBJ>(object + 1) : 0;
+  if (object < 0 || object + 1 >= kFirstCreated) return 0;
+  const HGDIOBJ stock(static_cast<std::uint16_t>(object + 1));
+  return FindObject(stock) ? stock : 0;
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   InitStockObjects();
-  std::size_t slot = kFirstCreated;
-  while (slot < gObjects.size() && gObjects[slot].used) ++slot;
-  if (slot > 0xFFFF) return 0;
-  if (slot == gObjects.size()) gObjects.emplace_back();
-  gObjects[slot] = GdiObject{true, false, ObjectKind::Brush, false,
-                             QColor(GetRValue(color), GetGValue(color), GetBValue(color))};
-  return static_cast<HBRUSH>(slot);
+  return HBRUSH(gObjects.Add(GdiObject{false, ObjectKind::Brush, false,
+                                       QColor(GetRValue(color), GetGValue(color), GetBValue(color))}));
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
@@ -199,7 +186,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
   GdiObject* found = FindObject(object);
   if (!found) return FALSE;
-  if (!found->stock) *found = GdiObject{};
+  if (!found->stock) gObjects.Remove(object);
   return TRUE;
 }
 

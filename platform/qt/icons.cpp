@@ -21,8 +21,8 @@ std::vector<LoadedIcon> gIcons;
 
 namespace layer {
 QIcon IconOf(HICON icon) {
-  if (icon == 0 || icon > gIcons.size()) return QIcon();
-  return gIcons[icon - 1].icon;
+  if (icon == 0 || icon.value > gIcons.size()) return QIcon();
+  return gIcons[icon.value - 1u].icon;
 }
 }  // namespace layer
 
@@ -31,7 +31,7 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
   const IconTemplate* source = FindIconResource(name);
   if (!source) return 0;
   for (std::size_t i = 0; i < gIcons.size(); ++i) {
-    if (gIcons[i].source == source) return static_cast<HICON>(i + 1);
+    if (gIcons[i].source == source) return HICON(static_cast<std::uint16_t>(i + 1));
   }
   QIcon icon;
   for (std::size_t i = 0; i < source->count; ++i) {
@@ -43,5 +43,5 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
   }
   if (icon.isNull()) return 0;
   gIcons.push_back(LoadedIcon{source, icon});
-  return static_cast<HICON>(gIcons.size());
+  return HICON(static_cast<std::uint16_t>(gIcons.size()));
 }

@@ -24,7 +24,6 @@ namespace layer {
 enum class WindowKind { TopLevel, Dialog, Control };
 
 struct WindowRecord {
-  bool used = false;
   WindowKind kind = WindowKind::TopLevel;
   QPointer<QWidget> widget;  // the frame, the dialog or the control
   QPointer<QWidget> client;  // where a top-level window paints (below its menu bar)
@@ -75,7 +74,6 @@ struct MenuItem {
   HMENU popup = 0;
 };
 struct MenuRecord {
-  bool used = false;
   HWND window = 0;
   QPointer<QMenuBar> bar;
   QPointer<QMenu> popupMenu;

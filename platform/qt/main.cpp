@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += arguments[i];
   }
-  constexpr HINSTANCE kInstance = 1;
+  constexpr HINSTANCE kInstance{1};
   return WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
 }

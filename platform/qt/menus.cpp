@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/handle_pool.h"
 #include "platform/menus.h"
 #include "platform/qt/layer.h"
 #include "platform/resources.h"
@@ -11,23 +12,16 @@
 namespace layer {
 namespace {
 
-std::vector<MenuRecord> gMenus(1);  // handle 0 is no menu
+// Up to 255 menus at once (a bar and its popups are one each).
+HandlePool<HMENU, MenuRecord, 8> gMenus;
 
-HMENU NewMenu(const MenuRecord& record) {
-  std::size_t slot = 1;
-  while (slot < gMenus.size() && gMenus[slot].used) ++slot;
-  if (slot > 0xFFFF) return 0;
-  if (slot == gMenus.size()) gMenus.emplace_back();
-  gMenus[slot] = record;
-  gMenus[slot].used = true;
-  return static_cast<HMENU>(slot);
-}
+HMENU NewMenu(const MenuRecord& record) { return gMenus.Add(record); }
 
 void AddCommand(HWND window, HMENU menu, QAction* action, UINT id) {
   QObject::connect(action, &QAction::triggered, action, [window, id] {
     if (FindWindow(window)) Post(MSG{window, WM_COMMAND, static_cast<WPARAM>(id), 0});
   });
-  gMenus[menu].items.push_back(MenuItem{id, action, 0});
+  FindMenu(menu)->items.push_back(MenuItem{id, action, 0});
 }
 
 // Reads the items of one menu level from index on, up to and including the
@@ -36,19 +30,20 @@ void ReadItems(HWND window, HMENU menu, const MenuTemplate& source, std::size_t&
   while (index < source.count) {
     const MenuItemTemplate& item = source.items[index++];
     const QString text = FromText(item.text);
-    QMenuBar* bar = gMenus[menu].bar;
-    QMenu* parentMenu = gMenus[menu].popupMenu;
+    QMenuBar* bar = FindMenu(menu)->bar;
+    QMenu* parentMenu = FindMenu(menu)->popupMenu;
     if (item.flags & MF_POPUP) {
       QMenu* popup = bar ? bar->addMenu(text) : parentMenu->addMenu(text);
-      const int position = static_cast<int>(gMenus[menu].items.size());
+      const int position = static_cast<int>(FindMenu(menu)->items.size());
       MenuRecord record;
       record.window = window;
       record.popupMenu = popup;
       record.position = position;
       const HMENU popupHandle = NewMenu(record);
-      gMenus[menu].items.push_back(MenuItem{0, popup->menuAction(), popupHandle});
+      if (!popupHandle) return;  // the table is full: the menu stops here
+      FindMenu(menu)->items.push_back(MenuItem{0, popup->menuAction(), popupHandle});
       QObject::connect(popup, &QMenu::aboutToShow, popup, [window, popupHandle, position] {
-        Deliver(window, WM_INITMENUPOPUP, popupHandle, position);
+        Deliver(window, WM_INITMENUPOPUP, popupHandle.value, position);
       });
       ReadItems(window, popupHandle, source, index);
     } else {
@@ -60,21 +55,19 @@ void ReadItems(HWND window, HMENU menu, const MenuTemplate& source, std::size_t&
 }
 
 MenuItem* ItemAt(HMENU menu, UINT item, UINT flags) {
-  if (menu == 0 || menu >= gMenus.size() || !gMenus[menu].used) return nullptr;
+  MenuRecord* record = FindMenu(menu);
+  if (!record) return nullptr;
   if (flags & MF_BYPOSITION) {
-    return item < gMenus[menu].items.size() ? &gMenus[menu].items[item] : nullptr;
+    return item < record->items.size() ? &record->items[item] : nullptr;
   }
   HMENU owner = 0;
   std::size_t index = 0;
-  return FindMenuItem(menu, item, &owner, &index) ? &gMenus[owner].items[index] : nullptr;
+  return FindMenuItem(menu, item, &owner, &index) ? &FindMenu(owner)->items[index] : nullptr;
 }
 
 }  // namespace
 
-MenuRecord* FindMenu(HMENU menu) {
-  if (menu == 0 || menu >= gMenus.size() || !gMenus[menu].used) return nullptr;
-  return &gMenus[menu];
-}
+MenuRecord* FindMenu(HMENU menu) { return gMenus.Find(menu); }
 
 HMENU BuildMenuBar(HWND window, QMenuBar* bar, LPCSTR name) {
   const MenuTemplate* source = FindMenuResource(name);
@@ -83,15 +76,18 @@ HMENU BuildMenuBar(HWND window, QMenuBar* bar, LPCSTR name) {
   record.window = window;
   record.bar = bar;
   const HMENU menu = NewMenu(record);
+  if (!menu) return 0;
   std::size_t index = 0;
   ReadItems(window, menu, *source, index);
   return menu;
 }
 
 void ReleaseMenusOf(HWND window) {
-  for (MenuRecord& record : gMenus) {
-    if (record.used && record.window == window) record = MenuRecord{};
-  }
+  std::vector<HMENU> owned;
+  gMenus.ForEach([&](HMENU menu, const MenuRecord& record) {
+    if (record.window == window) owned.push_back(menu);
+  });
+  for (const HMENU menu : owned) gMenus.Remove(menu);
 }
 
 bool FindMenuItem(HMENU menu, UINT id, HMENU* owner, std::size_t* index) {

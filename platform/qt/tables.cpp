@@ -1,5 +1,4 @@
-// The window table, the class table and the message queue: handles are small
-// integers into these, handed out round the 16-bit range before any is reused.
+// The window table, the class table and the message queue.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -7,43 +6,32 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/handle_pool.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/start.h"
 
 namespace layer {
 namespace {
 
-std::vector<WindowRecord> gWindows(1);  // handle 0 is no window
-HWND gLastHandle = 0;
+// Up to 1023 windows at once, each handle coming round after 64 uses of its slot.
+HandlePool<HWND, WindowRecord, 10> gWindows;
 std::vector<ClassRecord> gClasses;
 std::deque<MSG> gQueue;
 
 }  // namespace
 
 HWND AddWindow(const WindowRecord& record) {
-  constexpr int kMaxHandle = 0xFFFF;
-  for (int tries = 0; tries < kMaxHandle; ++tries) {
-    gLastHandle = static_cast<HWND>(gLastHandle == kMaxHandle ? 1 : gLastHandle + 1);
-    if (gLastHandle >= gWindows.size()) gWindows.resize(gLastHandle + 1);
-    if (!gWindows[gLastHandle].used) {
-      gWindows[gLastHandle] = record;
-      gWindows[gLastHandle].used = true;
-      if (record.widget) record.widget->setProperty(kHandleProperty, int(gLastHandle));
-      return gLastHandle;
-    }
-  }
-  return 0;
+  const HWND handle = gWindows.Add(record);
+  if (handle && record.widget) record.widget->setProperty(kHandleProperty, int(handle.value));
+  return handle;
 }
 
-WindowRecord* FindWindow(HWND window) {
-  if (window == 0 || window >= gWindows.size() || !gWindows[window].used) return nullptr;
-  return &gWindows[window];
-}
+WindowRecord* FindWindow(HWND window) { return gWindows.Find(window); }
 
 void RemoveWindow(HWND window) {
   if (WindowRecord* record = FindWindow(window)) {
     if (record->widget) record->widget->setProperty(kHandleProperty, QVariant());
-    *record = WindowRecord{};
+    gWindows.Remove(window);
   }
 }
 
@@ -51,28 +39,23 @@ HWND HandleOf(const QWidget* widget) {
   if (!widget) return 0;
   const QVariant value = widget->property(kHandleProperty);
   if (!value.isValid()) return 0;
-  const HWND handle = static_cast<HWND>(value.toInt());
+  const HWND handle(static_cast<std::uint16_t>(value.toInt()));
   const WindowRecord* record = FindWindow(handle);
   return record && record->widget == widget ? handle : 0;
 }
 
 std::vector<HWND> ChildrenOf(HWND window) {
   std::vector<HWND> children;
-  for (std::size_t i = 1; i < gWindows.size(); ++i) {
-    if (gWindows[i].used && gWindows[i].parent == window) children.push_back(static_cast<HWND>(i));
-  }
+  gWindows.ForEach([&](HWND handle, const WindowRecord& record) {
+    if (record.parent == window) children.push_back(handle);
+  });
   return children;
 }
 
 HWND ControlOf(HWND dialog, int id) {
-  for (std::size_t i = 1; i < gWindows.size(); ++i) {
-    const WindowRecord& record = gWindows[i];
-    if (record.used && record.parent == dialog && record.kind == WindowKind::Control &&
-        record.id == id) {
-      return static_cast<HWND>(i);
-    }
-  }
-  return 0;
+  return gWindows.FindIf([&](const WindowRecord& record) {
+    return record.parent == dialog && record.kind == WindowKind::Control && record.id == id;
+  });
 }
 
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -52,7 +52,7 @@ class EditorProperties : public testing::TestWithParam<unsigned> {
     ResetProgramState();
     WriteRampDwellFile(25, 20, "editor properties");
     window_ = OpenProgramWindow();
-    ASSERT_NE(window_, 0);
+    ASSERT_TRUE(window_);
   }
   void TearDown() override {
     if (window_ != 0) CloseProgramWindow(window_);

@@ -88,11 +88,11 @@ TEST_F(RenderPassTest, RunsUnderTheWaitCursorAndRestoresTheOldOne) {
   static const CursorCalls recording = {
       [](HINSTANCE, LPCSTR name) -> HCURSOR {
         cursorLog.push_back(name == IDC_WAIT ? "load wait" : "load other");
-        return 77;
+        return HCURSOR(77);
       },
       [](HCURSOR cursor) -> HCURSOR {
-        cursorLog.push_back("set " + std::to_string(cursor));
-        return 5;
+        cursorLog.push_back("set " + std::to_string(cursor.value));
+        return HCURSOR(5);
       },
       [](BOOL show) {
         cursorLog.push_back(show ? "show" : "hide");

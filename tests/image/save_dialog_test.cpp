@@ -40,7 +40,7 @@ class SaveDialogTest : public ::testing::Test {
     std::memset(saveFileName, 0, sizeof saveFileName);
     previousBox = SetMessageBoxHandler(RecordBox);
     previousDialog = SetSaveFileNameHandler(FakeSaveDialog);
-    PrepareSaveDialog(42);
+    PrepareSaveDialog(HWND(42));
   }
   void TearDown() override {
     SetMessageBoxHandler(previousBox);
@@ -54,7 +54,7 @@ class SaveDialogTest : public ::testing::Test {
 
 TEST_F(SaveDialogTest, SettingsOfferOneFilterAndAskBeforeReplacing) {
   EXPECT_EQ(saveDialog.lStructSize, sizeof(OPENFILENAME));
-  EXPECT_EQ(saveDialog.hwndOwner, 42);
+  EXPECT_EQ(saveDialog.hwndOwner, HWND(42));
   EXPECT_EQ(std::memcmp(saveDialog.lpstrFilter, "Bitmap Files (*.BMP)\0*.bmp\0", 28), 0);
   EXPECT_EQ(saveDialog.lpstrFile, saveFileName);
   EXPECT_EQ(saveDialog.nMaxFile, kMaxSavePath);
@@ -62,7 +62,7 @@ TEST_F(SaveDialogTest, SettingsOfferOneFilterAndAskBeforeReplacing) {
   EXPECT_EQ(saveDialog.nMaxFileTitle, kMaxSavePath);
   EXPECT_STREQ(saveDialog.lpstrDefExt, "bmp");
   EXPECT_EQ(saveDialog.Flags, OFN_OVERWRITEPROMPT);
-  EXPECT_EQ(saveDialog.hInstance, 0);
+  EXPECT_EQ(saveDialog.hInstance, HINSTANCE());
   EXPECT_EQ(saveDialog.lpstrCustomFilter, nullptr);
   EXPECT_EQ(saveDialog.nFilterIndex, 0u);
   EXPECT_EQ(saveDialog.lpstrInitialDir, nullptr);

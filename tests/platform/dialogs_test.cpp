@@ -83,7 +83,7 @@ TEST_F(DialogTest, EnterAndEscReachTheProcedureAndTheDialogStays) {
   EXPECT_TRUE(Got(WM_COMMAND, IDOK));
   EXPECT_TRUE(Got(WM_COMMAND, IDCANCEL));
   EXPECT_TRUE(Got(WM_PAINT, 0));
-  EXPECT_EQ(ActiveDialog(), 0);
+  EXPECT_EQ(ActiveDialog(), HWND());
 }
 
 TEST_F(DialogTest, RadioButtonsDoNotCheckThemselves) {

@@ -42,8 +42,8 @@ TEST_F(MenuTest, BarHoldsTheResourceItemsInOrderWithTheirMnemonics) {
   EXPECT_EQ(MenuItemState(window, 99), -1);
   const HMENU bar = GetMenu(window);
   const HMENU file = GetSubMenu(bar, 0);
-  EXPECT_NE(file, 0);
-  EXPECT_EQ(GetSubMenu(bar, 1), 0);  // a plain item
+  EXPECT_TRUE(file);
+  EXPECT_EQ(GetSubMenu(bar, 1), HMENU());  // a plain item
   EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_POPUP, MF_POPUP);
   EXPECT_EQ(GetMenuState(file, 12, MF_BYCOMMAND), MF_ENABLED);
   EXPECT_EQ(GetMenuState(file, 99, MF_BYCOMMAND), static_cast<UINT>(-1));
@@ -53,7 +53,7 @@ TEST_F(MenuTest, OpeningTheFilePopupSendsInitMenuPopupWithItsHandleAndPosition) 
   OpenPopup(window, 0);
   const auto init = Only(WM_INITMENUPOPUP);
   ASSERT_EQ(init.size(), 1u);
-  EXPECT_EQ(init[0].wParam, GetSubMenu(GetMenu(window), 0));
+  EXPECT_EQ(HMENU(init[0].wParam), GetSubMenu(GetMenu(window), 0));
   EXPECT_EQ(init[0].lParam, 0);
 }
 

@@ -222,7 +222,7 @@ TEST_F(PaintTest, DrawingSurvivesRepaintsUntilInvalidatedWithErase) {
 
 TEST_F(PaintTest, StockObjectsAreFixedAndSurviveDeleteObject) {
   const HGDIOBJ white = GetStockObject(WHITE_BRUSH);
-  EXPECT_NE(white, 0);
+  EXPECT_TRUE(white);
   EXPECT_EQ(GetStockObject(WHITE_BRUSH), white);
   EXPECT_NE(GetStockObject(NULL_PEN), GetStockObject(BLACK_PEN));
   EXPECT_TRUE(DeleteObject(white));

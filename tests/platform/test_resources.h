@@ -9,7 +9,7 @@
 
 #include "platform/windowing.h"
 
-constexpr HINSTANCE kTestInstance = 7;
+constexpr HINSTANCE kTestInstance{7};
 extern const char* const kTestClass;  // registered with the menu "TestMenu"
 extern const char* const kPlainClass;  // no menu
 

@@ -27,7 +27,7 @@ TEST_F(WindowTest, CreateSendsWmCreateInsideWithTheCreationData) {
   int marker = 0;
   window = CreateWindow("testwindow", "Caption", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                         CW_USEDEFAULT, 640, 480, 0, 0, kTestInstance, &marker);
-  ASSERT_NE(window, 0);
+  ASSERT_TRUE(window);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, WM_CREATE);
   // The creation data no longer lives, but it was seen inside the call:
@@ -60,7 +60,7 @@ TEST_F(WindowTest, CreateSendsWmCreateInsideWithTheCreationData) {
 }
 
 TEST_F(WindowTest, UnknownClassMakesNoWindow) {
-  EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, 0, 0, kTestInstance, nullptr), 0);
+  EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, 0, 0, kTestInstance, nullptr), HWND());
   EXPECT_TRUE(received.empty());
 }
 

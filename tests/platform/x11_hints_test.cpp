@@ -51,7 +51,7 @@ int ChildRun() {
     xcb_disconnect(connection);
     EndDialog(dialog, 0);
   });
-  DialogBox(1, "TestDialog", 0, EndOnInit);
+  DialogBox(HINSTANCE(1), "TestDialog", 0, EndOnInit);
   return verdict;
 }
 

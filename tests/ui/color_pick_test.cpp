@@ -52,12 +52,12 @@ TEST(ColorConversion, PutsRedLowAndIgnoresTheTopByte) {
 TEST_F(PickColorTest, ConfirmedColorReplacesTheField) {
   Rgb field{1, 2, 3};
   answer = RGB(200, 100, 50);
-  PickColor(field, 7);
+  PickColor(field, HWND(7));
   EXPECT_EQ(field, (Rgb{200, 100, 50}));
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].start, RGB(1, 2, 3));
   EXPECT_EQ(runs[0].flags, CC_RGBINIT | CC_FULLOPEN);
-  EXPECT_EQ(runs[0].owner, 7);
+  EXPECT_EQ(runs[0].owner, HWND(7));
 }
 
 TEST_F(PickColorTest, CancelAndUnchangedOkKeepTheField) {

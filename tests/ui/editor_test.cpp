@@ -101,7 +101,7 @@ class BoundaryEditor : public ::testing::Test {
     chooserOwner = 0;
     WriteRampDwellFile(kWidth, kHeight, "editor");
     window = OpenProgramWindow();
-    ASSERT_NE(window, 0);
+    ASSERT_TRUE(window);
     ASSERT_EQ(boundaryTable.last, 2);  // the default table
   }
   void TearDown() override {

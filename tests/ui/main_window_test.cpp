@@ -32,11 +32,13 @@ struct HandedOn {
 std::vector<HandedOn> handedOn;
 }  // namespace
 
-extern "C" LRESULT __real__Z13DefWindowProctjtl(HWND, UINT, WPARAM, LPARAM);
-extern "C" LRESULT __wrap__Z13DefWindowProctjtl(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
+extern "C" LRESULT __real__Z13DefWindowProc6HandleI13WindowKindTagEjtl(HWND, UINT, WPARAM,
+                                                                       LPARAM);
+extern "C" LRESULT __wrap__Z13DefWindowProc6HandleI13WindowKindTagEjtl(HWND window, UINT message,
+                                                                       WPARAM wParam,
+                                                                       LPARAM lParam) {
   handedOn.push_back({window, message, wParam});
-  return __real__Z13DefWindowProctjtl(window, message, wParam, lParam);
+  return __real__Z13DefWindowProc6HandleI13WindowKindTagEjtl(window, message, wParam, lParam);
 }
 
 namespace {
@@ -80,7 +82,7 @@ class MainWindow : public ::testing::Test {
   void OpenWithPicture() {
     WriteRampDwellFile(kWidth, kHeight, kTitle);
     window = OpenProgramWindow();
-    ASSERT_NE(window, 0);
+    ASSERT_TRUE(window);
     SetMessageBoxHandler(RecordBox);
   }
   void ExpectPictureShown() {
@@ -236,7 +238,7 @@ TEST_F(MainWindow, AboutShowsTheAuthorshipAndTitle) {
   OpenWithPicture();
   TriggerMenuCommand(window, IDM_ABOUT);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, 0);
+  EXPECT_EQ(boxes[0].owner, HWND());
   EXPECT_EQ(boxes[0].caption, "QUORVEL");
   EXPECT_EQ(boxes[0].style, MB_OK);
   EXPECT_NE(boxes[0].text.find("2026\n\nQuorvel - Mandelbrot Color Boundary Editor"),
@@ -285,9 +287,9 @@ TEST_F(MainWindow, MissingDwellFileShowsOneStopBoxAndEndsWithZero) {
   StartWindowSystem();
   SetMessageBoxHandler(RecordBox);
   char commandLine[] = "";
-  EXPECT_EQ(WinMain(1, 0, commandLine, SW_SHOWNORMAL), 0);
+  EXPECT_EQ(WinMain(HINSTANCE(1), 0, commandLine, SW_SHOWNORMAL), 0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, 0);
+  EXPECT_EQ(boxes[0].owner, HWND());
   EXPECT_EQ(boxes[0].text, "Cannot open ODWELLS.MAT");
   EXPECT_EQ(boxes[0].caption, "Readfiles Failure");
   EXPECT_EQ(boxes[0].style, MB_ICONHAND);

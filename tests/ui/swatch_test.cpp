@@ -52,12 +52,12 @@ class SwatchPaint : public ::testing::Test {
     StartWindowSystem();
     WNDCLASS frameClass{};
     frameClass.lpfnWndProc = FrameProcedure;
-    frameClass.hInstance = 1;
+    frameClass.hInstance = HINSTANCE(1);
     frameClass.lpszClassName = "SwatchTestFrame";
     RegisterClass(&frameClass);
     frame = CreateWindow("SwatchTestFrame", "swatches", WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, 0, 0,
-                         1, nullptr);
-    ASSERT_NE(frame, 0);
+                         HINSTANCE(1), nullptr);
+    ASSERT_TRUE(frame);
     ShowWindow(frame, SW_SHOWNORMAL);
     boundaryTable = BoundaryTable{};
     boundaryTable.last = 1;
@@ -67,7 +67,7 @@ class SwatchPaint : public ::testing::Test {
   // A swatch control of the given client size, painted with record 0.
   Grab Paint(int width, int height, Rgb lo, Rgb hi) {
     const HWND control = CreateCanvasControl(frame, 10, 10, width, height);
-    EXPECT_NE(control, 0);
+    EXPECT_TRUE(control);
     RECT client{};
     GetClientRect(control, &client);
     EXPECT_EQ(client.right - client.left, width);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr HINSTANCE kTestInstance = 1;
+constexpr HINSTANCE kTestInstance{1};
 
 }  // namespace
 
@@ -113,5 +113,5 @@ void RunInEditor(HWND mainWindow, const std::function<void(HWND)>& body) {
   });
   TriggerMenuCommand(mainWindow, IDM_EDIT);
   EXPECT_TRUE(ran) << "the editor did not come up";
-  EXPECT_EQ(ActiveDialog(), 0) << "the editor is still open";
+  EXPECT_EQ(ActiveDialog(), HWND()) << "the editor is still open";
 }
