@@ -244,43 +244,7 @@ BOOL EndDialog(HWND dialog, int result) {
 
 HWND GetDlgItem(HWND dialog, int id) { return ControlOf(dialog, id); }
 
-BOOL SetWindowText(HWND window, LPCSTR text) {
-  WindowRecord* record = FindWindow(window);
-  if (!record || !record->widget) return FALSE;
-  const QString value = FromText(text);
-  QWidget* widget = record->widget;
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(value);
-  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-    group->setTitle(value);
-  } else if (record->hasCanvas) {
-    static_cast<CanvasWidget*>(widget)->text = value;
-    widget->update();
-  } else {
-    widget->setWindowTitle(value);
-  }
-  return TRUE;
-}
-
-namespace layer {
-QString TextOf(HWND window) {
-  const WindowRecord* record = FindWindow(window);
-  if (!record || !record->widget) return QString();
-  QWidget* widget = record->widget;
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
-  if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
-  if (record->hasCanvas) return static_cast<CanvasWidget*>(widget)->text;
-  return widget->windowTitle();
-}
-}  // namespace layer
-
-int GetWindowText(HWND window, LPSTR buffer, int size) {
-  if (!FindWindow(window)) {
-    CopyOut(QString(), buffer, size);
-    return 0;
-  }
-  return CopyOut(TextOf(window), buffer, size);
-}
+DialogProc MakeProcInstance(DialogProc procedure, HINSTANCE) { return procedure; }
 
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
   return SetWindowText(ControlOf(dialog, id), text);

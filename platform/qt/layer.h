@@ -1,6 +1,56 @@
-// The Qt layer's own tables: windows, menus, GDI objects and device contexts,
-// each indexed by a small integer handle, and the message queue. Internal to
-// platform/qt/.
+// The Qt 6 Widgets backend of the platform layer, and what its files share.
+// Internal to platform/qt/.
+//
+// Where each call of the platform headers lives (files in platform/qt/ unless
+// a path is given):
+//   windowing.h   CreateWindow, DestroyWindow, ShowWindow, UpdateWindow,
+//                 SetWindowPos, GetClientRect, GetWindowRect, InvalidateRect,
+//                 DefWindowProc: windows.cpp (with the frame metrics)
+//                 SetWindowText, GetWindowText: window_text.cpp
+//                 RegisterClass, IsWindow: tables.cpp (window and class tables)
+//                 GetMessage, PostMessage, PostQuitMessage, SendMessage,
+//                 DispatchMessage, TranslateMessage: messages.cpp
+//                 MakeProcInstance: dialogs.cpp; LoadIcon: icons.cpp
+//                 WinMain: defined by the program (ui/), called from main.cpp
+//   menus.h       GetMenu, GetSubMenu, EnableMenuItem, GetMenuState: menus.cpp
+//   dialogs.h     DialogBox, EndDialog, GetDlgItem, Set/GetDlgItemText,
+//                 CheckRadioButton, IsDlgButtonChecked, EnableWindow,
+//                 IsWindowEnabled: dialogs.cpp (layout: dialog_layout.cpp)
+//   gdi.h         BeginPaint, EndPaint, GetDC, ReleaseDC, GetStockObject,
+//                 CreateSolidBrush, SelectObject, DeleteObject, Rectangle,
+//                 SetDIBitsToDevice: gdi.cpp
+//   common_dialogs.h, message_box.h  GetSaveFileName, ChooseColor, MessageBox:
+//                 common_dialogs_qt.cpp, installed over the headless ones in
+//                 platform/common_dialogs.cpp and platform/message_box.cpp
+//   cursors.h     LoadCursor, SetCursor, ShowCursor: cursors_qt.cpp over
+//                 platform/cursors.cpp
+//   help.h        WinHelp: help.cpp
+//   resources.h   the look-ups of the program's menus, dialogs, icons:
+//                 resources.cpp
+//   files.h, memory.h, replace_file.h, syscalls.h: headless, in platform/
+//   start-up      the application object: start.cpp; the start folder:
+//                 start_folder.cpp; main(): main.cpp
+//   tests         the window tests' harness: inspect/ (linked by tests only)
+//
+// What the backend leaves out or does differently, on purpose:
+//   - TranslateMessage does nothing: keys reach widgets through Qt, and no
+//     keyboard message goes through the queue.
+//   - WM_PAINT never waits in the queue: it is sent when Qt paints.
+//   - CreateWindow makes top-level windows of registered classes; controls
+//     come only from dialog templates. Its menu argument is unused (the
+//     class names the menu), as is SetWindowPos's insertAfter.
+//   - MakeProcInstance returns the procedure itself.
+//   - GetStockObject knows the brushes and pens, no fonts; CreateSolidBrush
+//     is the only brush made, and pens are stock only.
+//   - LoadCursor knows IDC_ARROW and IDC_WAIT; LoadIcon only the program's
+//     icon resources.
+//   - OF_SHARE_DENY_WRITE is an advisory lock (platform/files.cpp): best
+//     effort on Linux, where other programs need not ask for it.
+//   - GlobalAlloc's flags change nothing (GMEM_ZEROINIT included: nothing
+//     asks for it): a block never moves, and a ceiling refuses what the
+//     machine cannot hold (platform/memory.cpp).
+//   - WinHelp's command and data pick nothing: every request but HELP_QUIT
+//     shows the named file or the user guide.
 #pragma once
 
 #include <QImage>
@@ -105,7 +155,7 @@ QImage* CanvasOf(const WindowRecord& record);
 QColor BrushColor(HBRUSH brush, bool* isNull);
 void InitStockObjects();
 
-// ---- the message queue ----
+// ---- the message queue (messages.cpp) ----
 void Post(const MSG& message);
 bool TakeMessage(MSG* message, HWND window, UINT first, UINT last);
 bool QuitPending();

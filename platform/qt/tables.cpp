@@ -1,14 +1,11 @@
-// The window table, the class table and the message queue.
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+// The window table and the class table: records behind window handles and
+// class names.
 
 #include <algorithm>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/handle_pool.h"
 #include "platform/qt/layer.h"
-#include "platform/qt/start.h"
 
 namespace layer {
 namespace {
@@ -16,7 +13,6 @@ namespace {
 // Up to 1023 windows at once, each handle coming round after 64 uses of its slot.
 HandlePool<HWND, WindowRecord, 10> gWindows;
 std::vector<ClassRecord> gClasses;
-std::deque<MSG> gQueue;
 
 }  // namespace
 
@@ -74,51 +70,6 @@ const ClassRecord* FindClass(LPCSTR name) {
   return nullptr;
 }
 
-void Post(const MSG& message) {
-  gQueue.push_back(message);
-  // GetMessage may be waiting inside the event loop: let it look again.
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-    dispatcher->wakeUp();
-  }
-}
-
-bool TakeMessage(MSG* message, HWND window, UINT first, UINT last) {
-  const auto matches = [&](const MSG& m) {
-    if (m.message == WM_QUIT) return true;
-    if (window != 0 && m.hwnd != window) return false;
-    if (first == 0 && last == 0) return true;
-    return m.message >= first && m.message <= last;
-  };
-  const auto found = std::find_if(gQueue.begin(), gQueue.end(), matches);
-  if (found == gQueue.end()) return false;
-  *message = *found;
-  gQueue.erase(found);
-  return true;
-}
-
-bool QuitPending() {
-  return std::any_of(gQueue.begin(), gQueue.end(),
-                     [](const MSG& m) { return m.message == WM_QUIT; });
-}
-
-int FrameHeight(const WindowRecord& record) {
-  return record.menu ? kFrameHeightWithMenu : kFrameHeightNoMenu;
-}
-
-QString FromText(LPCSTR text) {
-  if (!text || IS_INTRESOURCE(text)) return QString();
-  return QString::fromLocal8Bit(text);
-}
-
-int CopyOut(const QString& text, LPSTR buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  const QByteArray bytes = text.toLocal8Bit();
-  const int length = std::min<int>(bytes.size(), size - 1);
-  std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(length));
-  buffer[length] = '\0';
-  return length;
-}
-
 }  // namespace layer
 
 UINT RegisterClass(const WNDCLASS* windowClass) {
@@ -136,37 +87,4 @@ UINT RegisterClass(const WNDCLASS* windowClass) {
   return static_cast<UINT>(layer::gClasses.size());
 }
 
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  layer::Post(MSG{window, message, wParam, lParam});
-  return TRUE;
-}
-
-void PostQuitMessage(int exitCode) {
-  layer::Post(MSG{0, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
-}
-
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return layer::Deliver(window, message, wParam, lParam);
-}
-
-BOOL TranslateMessage(const MSG*) { return FALSE; }  // no keyboard messages reach the queue
-
-LRESULT DispatchMessage(const MSG* message) {
-  if (!message) return 0;
-  return layer::Deliver(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
-  if (!QCoreApplication::instance()) layer::StartApplication(nullptr, nullptr);
-  MSG taken{};
-  while (!layer::TakeMessage(&taken, window, first, last)) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  if (message) *message = taken;
-  return taken.message == WM_QUIT ? FALSE : TRUE;
-}
-
 BOOL IsWindow(HWND window) { return layer::FindWindow(window) ? TRUE : FALSE; }
-
-DialogProc MakeProcInstance(DialogProc procedure, HINSTANCE) { return procedure; }

@@ -15,6 +15,10 @@
 
 namespace layer {
 
+int FrameHeight(const WindowRecord& record) {
+  return record.menu ? kFrameHeightWithMenu : kFrameHeightNoMenu;
+}
+
 ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -257,9 +261,6 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   }
   return TRUE;
 }
-
-
-
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
   switch (message) {
