@@ -17,15 +17,15 @@ HFILE _lopen(LPCSTR path, int mode) {
   int fd = gSystemCalls.open(path, access | O_NONBLOCK, 0);
   if (fd < 0) return HFILE_ERROR;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (gSystemCalls.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     gSystemCalls.close(fd);
     return HFILE_ERROR;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int flags = gSystemCalls.fcntl(fd, F_GETFL, 0);
+  if (flags >= 0) gSystemCalls.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (mode & OF_SHARE_DENY_WRITE) {
     // Linux has no mandatory share modes; an advisory lock is the closest.
-    flock(fd, LOCK_SH | LOCK_NB);
+    gSystemCalls.flock(fd, LOCK_SH | LOCK_NB);
   }
   return fd;
 }

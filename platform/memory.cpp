@@ -26,11 +26,11 @@ size_t ReadCgroupLimit() {
   const char* files[] = {"/sys/fs/cgroup/memory.max",
                          "/sys/fs/cgroup/memory/memory.limit_in_bytes"};
   for (const char* name : files) {
-    std::FILE* f = std::fopen(name, "r");
+    std::FILE* f = gSystemCalls.fopen(name, "r");
     if (!f) continue;
     char text[64] = {};
-    bool got = std::fgets(text, sizeof text, f) != nullptr;
-    std::fclose(f);
+    bool got = gSystemCalls.fgets(text, sizeof text, f) != nullptr;
+    gSystemCalls.fclose(f);
     if (!got || std::strncmp(text, "max", 3) == 0) continue;
     unsigned long long limit = 0;
     if (std::sscanf(text, "%llu", &limit) == 1 && limit > 0) return static_cast<size_t>(limit);
@@ -39,17 +39,23 @@ size_t ReadCgroupLimit() {
 }
 
 size_t DefaultCeiling() {
-  static const size_t ceiling = [] {
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    size_t physical = (pages > 0 && pageSize > 0)
-                          ? static_cast<size_t>(pages) * static_cast<size_t>(pageSize)
-                          : SIZE_MAX;
-    size_t cgroup = ReadCgroupLimit();
-    return (cgroup != 0 && cgroup < physical) ? cgroup : physical;
-  }();
+  static const size_t ceiling = MeasureMemoryCeiling();
   return ceiling;
 }
+
+}  // namespace
+
+size_t MeasureMemoryCeiling() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  size_t physical = (pages > 0 && pageSize > 0)
+                        ? static_cast<size_t>(pages) * static_cast<size_t>(pageSize)
+                        : SIZE_MAX;
+  size_t cgroup = ReadCgroupLimit();
+  return (cgroup != 0 && cgroup < physical) ? cgroup : physical;
+}
+
+namespace {
 
 Block* Find(HGLOBAL handle) { return gBlocks.Find(handle); }
 

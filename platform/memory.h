@@ -22,3 +22,6 @@ size_t GlobalBytesHeld();
 // process's cgroup memory limit. Tests lower it; 0 restores the default.
 void SetGlobalMemoryCeiling(size_t bytes);
 size_t GlobalMemoryCeiling();
+// The default ceiling measured afresh (it is measured once and kept): a
+// cgroup file that cannot be read leaves physical memory the limit.
+size_t MeasureMemoryCeiling();

@@ -12,6 +12,7 @@ std::vector<FaultPlan> PlansFor(const CallCounts& counts) {
   std::vector<FaultPlan> plans;
   for (std::size_t k = 0; k < kCallKinds; ++k) {
     auto call = static_cast<Call>(k);
+    if (!CanFail(call)) continue;
     std::vector<Fault> faults = {Fault::Fail};
     if (call == Call::Read) faults.push_back(Fault::EndOfFile);
     if (call == Call::Write) faults.push_back(Fault::ZeroWrite);

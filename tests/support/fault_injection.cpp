@@ -1,117 +1,135 @@
 #include "tests/support/fault_injection.h"
 
+#include <array>
 #include <cerrno>
-#include <cstdio>
-
-#include "platform/syscalls.h"
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 FaultPlan gPlan;
 std::array<int, kCallKinds> gCounts{};
 bool gFired = false;
+Call gAfterCall = Call::Open;
+int gAfterNth = 0;
+std::function<void()> gAfterAction;
+bool gInAction = false;
+
+std::size_t Index(Call call) { return static_cast<std::size_t>(call); }
 
 // Counts the call and says whether this one is to fail.
 bool Hit(Call call) {
-  int n = ++gCounts[static_cast<std::size_t>(call)];
-  if (gPlan.nth != 0 && gPlan.call == call && n == gPlan.nth) {
+  if (gInAction) return false;
+  int n = ++gCounts[Index(call)];
+  if (gPlan.nth != 0 && gPlan.call == call && n == gPlan.nth && CanFail(call)) {
     gFired = true;
     return true;
   }
   return false;
 }
 
-const SystemCalls& Real() { return RealSystemCalls(); }
+void AfterReturn(Call call) {
+  if (gInAction || !gAfterAction || call != gAfterCall || gCounts[Index(call)] != gAfterNth) return;
+  gInAction = true;
+  const int saved = errno;
+  std::function<void()> action = std::move(gAfterAction);
+  gAfterAction = nullptr;
+  // The action runs on the real table.
+  const SystemCalls wrapped = gSystemCalls;
+  gSystemCalls = RealSystemCalls();
+  action();
+  gSystemCalls = wrapped;
+  errno = saved;
+  gInAction = false;
+}
 
-int Open(const char* path, int flags, mode_t mode) {
-  if (Hit(Call::Open)) {
-    errno = EACCES;
-    return -1;
+int UsualError(Call call) {
+  switch (call) {
+    case Call::Open:
+    case Call::Openat:
+    case Call::Fopen:
+      return EACCES;
+    case Call::Write:
+      return ENOSPC;
+    case Call::Fchmod:
+    case Call::Fchown:
+      return EPERM;
+    case Call::Alloc:
+      return ENOMEM;
+    default:
+      return EIO;
   }
-  return Real().open(path, flags, mode);
 }
-ssize_t Read(int fd, void* buffer, size_t count) {
-  if (Hit(Call::Read)) {
-    if (gPlan.fault == Fault::EndOfFile) return 0;
-    errno = EIO;
-    return -1;
-  }
-  return Real().read(fd, buffer, count);
-}
-ssize_t Write(int fd, const void* buffer, size_t count) {
-  if (Hit(Call::Write)) {
-    if (gPlan.fault == Fault::ZeroWrite) return 0;
-    errno = ENOSPC;
-    return -1;
-  }
-  return Real().write(fd, buffer, count);
-}
-int Close(int fd) {
-  int result = Real().close(fd);
-  if (Hit(Call::Close)) {
-    errno = EIO;
-    return -1;
-  }
-  return result;
-}
-void* Malloc(size_t bytes) { return Hit(Call::Alloc) ? nullptr : Real().malloc(bytes); }
-std::FILE* Fopen(const char* path, const char* mode) {
-  if (Hit(Call::Fopen)) {
-    errno = EACCES;
+
+template <typename R>
+R FailureValue() {
+  if constexpr (std::is_pointer_v<R>) {
     return nullptr;
+  } else {
+    return static_cast<R>(-1);  // -1 or EOF
   }
-  return Real().fopen(path, mode);
 }
-char* Fgets(char* buffer, int size, std::FILE* stream) {
-  return Hit(Call::Fgets) ? nullptr : Real().fgets(buffer, size, stream);
-}
-int Vfprintf(std::FILE* stream, const char* format, va_list args) {
-  return Hit(Call::Fprintf) ? -1 : Real().vfprintf(stream, format, args);
-}
-int Fclose(std::FILE* stream) {
-  int result = Real().fclose(stream);
-  return Hit(Call::Fclose) ? EOF : result;
-}
-int Rename(const char* from, const char* to) {
-  if (Hit(Call::Rename)) {
-    errno = EIO;
-    return -1;
+
+template <Call kind, auto Member,
+          typename F = std::remove_cvref_t<decltype(std::declval<SystemCalls>().*Member)>>
+struct Wrapper;
+
+template <Call kind, auto Member, typename R, typename... A>
+struct Wrapper<kind, Member, R (*)(A...)> {
+  static R Run(A... args) {
+    const auto real = RealSystemCalls().*Member;
+    const bool fail = Hit(kind);
+    if constexpr (std::is_void_v<R>) {
+      real(args...);
+      AfterReturn(kind);
+    } else {
+      if (fail) {
+        // A close that fails has still closed; a read or write that
+        // transfers nothing is not an error.
+        if constexpr (kind == Call::Close || kind == Call::Fclose) real(args...);
+        if (kind == Call::Read && gPlan.fault == Fault::EndOfFile) return 0;
+        if (kind == Call::Write && gPlan.fault == Fault::ZeroWrite) return 0;
+        errno = gPlan.error != 0 ? gPlan.error : UsualError(kind);
+        return FailureValue<R>();
+      }
+      R result = real(args...);
+      AfterReturn(kind);
+      return result;
+    }
   }
-  return Real().rename(from, to);
-}
-int Unlink(const char* path) {
-  if (Hit(Call::Unlink)) {
-    errno = EIO;
-    return -1;
-  }
-  return Real().unlink(path);
-}
-int Chmod(const char* path, mode_t mode) {
-  if (Hit(Call::Chmod)) {
-    errno = EPERM;
-    return -1;
-  }
-  return Real().chmod(path, mode);
-}
+};
 
 }  // namespace
 
-const char* CallName(Call call) {
-  static const char* names[kCallKinds] = {"open",   "read",    "write",  "close",
-                                          "alloc",  "fopen",   "fgets",  "fprintf",
-                                          "fclose", "rename",  "unlink", "chmod"};
-  return names[static_cast<std::size_t>(call)];
+bool CanFail(Call call) { return call != Call::Free && call != Call::Umask; }
+
+std::vector<Call> AllCalls() {
+  std::vector<Call> calls;
+  for (std::size_t k = 0; k < kCallKinds; ++k) calls.push_back(static_cast<Call>(k));
+  return calls;
 }
 
 ScopedFaults::ScopedFaults(FaultPlan plan) {
   gPlan = plan;
   gCounts.fill(0);
   gFired = false;
-  gSystemCalls = SystemCalls{Open,  Read,     Write,  Close,  Malloc, Real().free, Fopen,
-                             Fgets, Vfprintf, Fclose, Rename, Unlink, Chmod};
+  gAfterAction = nullptr;
+#define QUORVEL_WRAP_SYSTEM_CALL(Kind, name, result, parameters) \
+  gSystemCalls.name = Wrapper<Call::Kind, &SystemCalls::name>::Run;
+  QUORVEL_SYSTEM_CALLS(QUORVEL_WRAP_SYSTEM_CALL)
+#undef QUORVEL_WRAP_SYSTEM_CALL
 }
 
-ScopedFaults::~ScopedFaults() { gSystemCalls = RealSystemCalls(); }
+ScopedFaults::~ScopedFaults() {
+  gSystemCalls = RealSystemCalls();
+  gAfterAction = nullptr;
+}
 
-int ScopedFaults::Count(Call call) const { return gCounts[static_cast<std::size_t>(call)]; }
+int ScopedFaults::Count(Call call) const { return gCounts[Index(call)]; }
 bool ScopedFaults::Fired() const { return gFired; }
+
+void ScopedFaults::AfterCall(Call call, int nth, std::function<void()> action) {
+  gAfterCall = call;
+  gAfterNth = nth;
+  gAfterAction = std::move(action);
+}

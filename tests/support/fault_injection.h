@@ -1,13 +1,13 @@
-// Test-only: make the Nth call of one kind through the system-call table fail,
-// and count calls, so a test can sweep every call an operation makes.
+// Test-only: make the Nth call of one entry of the system-call table fail,
+// count calls, and act between two calls, so a test can sweep every call an
+// operation makes and race it where it matters.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
-enum class Call { Open, Read, Write, Close, Alloc, Fopen, Fgets, Fprintf, Fclose, Rename, Unlink, Chmod };
-constexpr std::size_t kCallKinds = 12;
-const char* CallName(Call call);
+#include "platform/syscalls.h"
 
 enum class Fault {
   Fail,       // the call reports an error (-1, null or EOF as the call has it)
@@ -19,7 +19,13 @@ struct FaultPlan {
   Call call = Call::Open;
   int nth = 0;  // 1-based; 0 injects nothing and only counts
   Fault fault = Fault::Fail;
+  int error = 0;  // errno of the failure; 0 takes the call's usual one
 };
+
+// Calls that have no failure to report (free, umask).
+bool CanFail(Call call);
+// Every entry of the table, in its order.
+std::vector<Call> AllCalls();
 
 // While alive, every call goes through counting wrappers; the plan's call
 // fails once. The destructor restores the real table.
@@ -32,4 +38,7 @@ class ScopedFaults {
 
   int Count(Call call) const;
   bool Fired() const;
+  // Runs action once, right after the nth call of that entry returns (the
+  // action's own calls are not counted).
+  void AfterCall(Call call, int nth, std::function<void()> action);
 };
