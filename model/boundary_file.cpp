@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/boundary_line.h"
 #include "model/c_numeric_locale.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr int kLineBufferBytes = 80;  // 79 characters and the terminating zero
+constexpr std::size_t kLineBufferBytes = 80;  // 79 characters and the terminating zero
 
 Rgb ColorAt(const ScannedLine& line, int first) {
   return {static_cast<std::uint8_t>(line.integers[first]),
@@ -47,13 +49,15 @@ void ShowFileError(const char* text) { MessageBox(0, text, kFileErrorCaption, MB
 // all, fit the reader's 79 characters.
 constexpr std::size_t kWidestStripedFraction = 13;
 
-int WriteLine(std::FILE* stream, const Boundary& r) {
+std::string FormatLine(const Boundary& r) {
+  char line[160];
   int decimals = FractionDecimals(r.fraction);
   double fraction = r.fraction;
   if (r.stripe == 0) {
-    return SysFprintf(stream, "%4.*f   %3d %3d %3d   %3d %3d %3d\n", decimals, fraction,
-                      r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
-                      r.rgbHi.blue);
+    std::snprintf(line, sizeof line, "%4.*f   %3d %3d %3d   %3d %3d %3d\n", decimals, fraction,
+                  r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
+                  r.rgbHi.blue);
+    return line;
   }
   // A fraction of huge magnitude would push the line past what the reader
   // takes in one piece and lose it and every line after it; such a fraction
@@ -61,28 +65,59 @@ int WriteLine(std::FILE* stream, const Boundary& r) {
   char text[64];
   std::snprintf(text, sizeof text, "%4.*f", decimals, fraction);
   if (std::strlen(text) > kWidestStripedFraction) std::snprintf(text, sizeof text, "%.6g", fraction);
-  return SysFprintf(stream,
-                    "%s   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %d\n", text,
-                    r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
-                    r.rgbHi.blue, r.altLo.red, r.altLo.green, r.altLo.blue, r.altHi.red,
-                    r.altHi.green, r.altHi.blue, r.stripe);
+  std::snprintf(line, sizeof line, "%s   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %3d %3d %3d   %d\n",
+                text, r.rgbLo.red, r.rgbLo.green, r.rgbLo.blue, r.rgbHi.red, r.rgbHi.green,
+                r.rgbHi.blue, r.altLo.red, r.altLo.green, r.altLo.blue, r.altHi.red,
+                r.altHi.green, r.altHi.blue, r.stripe);
+  return line;
 }
 
-// Only a regular file (or a link to one) is a boundary file: opening a FIFO
-// that no one writes would block for ever, and a folder opens but reads as
-// nothing. Both get the default table, as a file that cannot be opened does.
-bool IsBoundaryFileCandidate(const char* path) {
+// Opens a boundary file for reading. Only a regular file (or a link to one)
+// is one: a FIFO that no one writes would block for ever, and a folder opens
+// but reads as nothing. Opening without blocking and asking the descriptor
+// leaves no moment in which another kind of file could be put in its place.
+std::FILE* OpenBoundaryFile(const char* path, bool* notAFile) {
+  *notAFile = false;
+  const int fd = gSystemCalls.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return nullptr;
   struct stat st;
-  return stat(path, &st) != 0 || S_ISREG(st.st_mode);
+  const bool known = gSystemCalls.fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    *notAFile = known;
+    gSystemCalls.close(fd);
+    return nullptr;
+  }
+  std::FILE* stream = gSystemCalls.fdopen(fd, "r");
+  if (stream == nullptr) gSystemCalls.close(fd);
+  return stream;
+}
+
+// One piece as the reader takes it: at most 79 characters, through the line
+// feed. Counted as it is read, so a NUL in the line cannot shorten it. False
+// when nothing was read, or the stream failed (a piece cut short by an error
+// is not scanned as if the file ended there).
+bool ReadPiece(std::FILE* stream, char* piece, std::size_t* length) {
+  std::size_t n = 0;
+  while (n + 1 < kLineBufferBytes) {
+    const int c = gSystemCalls.getc(stream);
+    if (c == EOF) {
+      if (!std::feof(stream)) return false;
+      break;
+    }
+    piece[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  piece[n] = '\0';
+  *length = n;
+  return n > 0;
 }
 
 // Windows text mode reads CR LF as one line break, so a line there fits the
 // buffer with one character less than here. When a piece ends in the CR of
 // a CR LF, the LF is taken with it rather than read as a blank line.
-void TakeLineFeedAfterCarriageReturn(char* piece, std::FILE* stream) {
-  const std::size_t length = std::strlen(piece);
+void TakeLineFeedAfterCarriageReturn(char* piece, std::size_t length, std::FILE* stream) {
   if (length + 1 < kLineBufferBytes || piece[length - 1] != '\r') return;
-  const int next = std::getc(stream);
+  const int next = gSystemCalls.getc(stream);
   if (next == '\n') {
     piece[length - 1] = '\n';
   } else if (next != EOF) {
@@ -92,18 +127,19 @@ void TakeLineFeedAfterCarriageReturn(char* piece, std::FILE* stream) {
 
 }  // namespace
 
+BoundsReadReport boundsReadReport;
+
 void ReadBounds(BoundaryTable& table, std::uint32_t pixelCount) {
   ReadBoundsFrom(kBoundsFileName, table, pixelCount);
 }
 
 void ReadBoundsFrom(const char* path, BoundaryTable& table, std::uint32_t pixelCount) {
   table.last = 0;
-  if (!IsBoundaryFileCandidate(path)) {
-    SetDefaultTable(table, pixelCount);
-    return;
-  }
-  std::FILE* stream = gSystemCalls.fopen(path, "r");
+  bool notAFile = false;
+  std::FILE* stream = OpenBoundaryFile(path, &notAFile);
   if (stream == nullptr) {
+    boundsReadReport = BoundsReadReport{};
+    boundsReadReport.notAFile = notAFile;
     SetDefaultTable(table, pixelCount);
     return;
   }
@@ -112,22 +148,32 @@ void ReadBoundsFrom(const char* path, BoundaryTable& table, std::uint32_t pixelC
 }
 
 void ReadBoundsFromStream(std::FILE* stream, BoundaryTable& table, std::uint32_t pixelCount) {
+  BoundsReadReport report;
   table.last = 0;
   // Whether the record at last is a closing record read from the file; when
   // reading ends without one, a black one is added so the table stays whole.
   bool closingAtLast = false;
   char buffer[kLineBufferBytes];
-  while (gSystemCalls.fgets(buffer, sizeof buffer, stream) != nullptr) {
-    TakeLineFeedAfterCarriageReturn(buffer, stream);
+  std::size_t length = 0;
+  int lineNumber = 1;
+  for (bool lineEnded = false; ReadPiece(stream, buffer, &length); lineNumber += lineEnded) {
+    TakeLineFeedAfterCarriageReturn(buffer, length, stream);
+    lineEnded = buffer[length - 1] == '\n';
     ScannedLine line;
     int count = ScanBoundaryLine(buffer, &line);
     if (count != 4 && count != 7 && count != 14) {
       SysFprintf(stderr, "%s", kBoundsLineMessage);
+      report.badLine = lineNumber;
+      report.numbersFound = count;
+      report.expected = kBoundsLineExpected;
       break;
     }
     bool closing = !(line.fraction < 1.0f);  // NaN closes too
     // The last slot is kept for the closing record.
-    if (!closing && table.last >= kBoundaryCapacity - 1) continue;
+    if (!closing && table.last >= kBoundaryCapacity - 1) {
+      report.firstDroppedLine = lineNumber;
+      break;
+    }
     Boundary& record = table.records[table.last];
     StoreColors(line, count, record);
     if (closing) {
@@ -141,38 +187,48 @@ void ReadBoundsFromStream(std::FILE* stream, BoundaryTable& table, std::uint32_t
     closingAtLast = closing;
   }
   if (!closingAtLast) CloseInBlack(table, pixelCount);
+  boundsReadReport = report;
 }
 
 void WriteBounds(const BoundaryTable& table) { WriteBoundsTo(kBoundsFileName, table); }
 
 bool WriteBoundsTo(const char* path, const BoundaryTable& table) {
-  FileReplacement replacement;
-  if (!BeginReplacement(path, &replacement)) {
-    ShowFileError(kBoundsOpenForWriteMessage);
-    return false;
+  int error = 0;
+  switch (WriteBoundsFile(path, table, &error)) {
+    case BoundsWrite::Written:
+      return true;
+    case BoundsWrite::CannotOpen:
+      ShowFileError(kBoundsOpenForWriteMessage);
+      return false;
+    case BoundsWrite::Failed:
+      break;
   }
-  std::FILE* stream = gSystemCalls.fopen(replacement.writePath.c_str(), "w");
-  if (stream == nullptr) {
-    AbandonReplacement(&replacement);
-    ShowFileError(kBoundsOpenForWriteMessage);
-    return false;
+  ShowFileError(kBoundsWriteFailedMessage);
+  return false;
+}
+
+BoundsWrite WriteBoundsFile(const char* path, const BoundaryTable& table, int* error) {
+  const std::string text = BoundsFileText(table);
+  SafeWrite write;
+  if (!BeginSafeWrite(path, &write)) {
+    *error = write.error;
+    return BoundsWrite::CannotOpen;
   }
-  bool written = WriteBoundsToStream(stream, table);
-  written = gSystemCalls.fclose(stream) == 0 && written;
-  if (written) {
-    written = CommitReplacement(&replacement);
-  } else {
-    AbandonReplacement(&replacement);
-  }
-  if (!written) ShowFileError(kBoundsWriteFailedMessage);
-  return written;
+  SafeWriteBytes(&write, text.data(), text.size());
+  const bool written = CommitSafeWrite(&write);
+  *error = write.error;
+  return written ? BoundsWrite::Written : BoundsWrite::Failed;
+}
+
+std::string BoundsFileText(const BoundaryTable& table) {
+  ScopedCNumeric cNumeric;
+  std::string text;
+  int last = std::min<int>(table.last, kBoundaryCapacity - 1);
+  for (int i = 0; i <= last; ++i) text += FormatLine(table.records[i]);
+  return text;
 }
 
 bool WriteBoundsToStream(std::FILE* stream, const BoundaryTable& table) {
-  ScopedCNumeric cNumeric;
-  int last = std::min<int>(table.last, kBoundaryCapacity - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (WriteLine(stream, table.records[i]) < 0) return false;
-  }
-  return true;
+  const std::string text = BoundsFileText(table);
+  return text.empty() || SysFprintf(stream, "%s", text.c_str()) >= 0;
 }

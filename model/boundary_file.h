@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "model/boundary_table.h"
 
@@ -13,9 +14,27 @@ constexpr const char* kBoundsOpenForWriteMessage = "Cannot open BOUNDS.QVL for w
 constexpr const char* kBoundsWriteFailedMessage = "BOUNDS.QVL could not be written";
 constexpr const char* kFileErrorCaption = "File Error";
 
+// What one read of a boundary file met, for a caller that shows it; the
+// reader's standard-error line is written as well.
+struct BoundsReadReport {
+  int badLine = 0;        // the first unreadable line, counted from 1; 0 when none
+  int numbersFound = 0;   // how many numbers that line began with
+  const char* expected = "";  // what was expected there (kBoundsLineExpected)
+  // A boundary past the 49th stops the read (the table holds no more), so
+  // the rest of a huge file is never read: this is the line it stood on.
+  int firstDroppedLine = 0;
+  bool notAFile = false;  // a folder, FIFO or device: refused unread
+};
+constexpr const char* kBoundsLineExpected = "4, 7 or 14 numbers";
+
+// The report of the last read by any of the calls below (the one that
+// ReadFiles made at start, say).
+extern BoundsReadReport boundsReadReport;
+
 // Fills the table from BOUNDS.QVL in the current folder, or with the default
-// table when the file cannot be opened. The table always ends in a closing
-// record: a black one is added when the file leaves none at `last`.
+// table when the file cannot be opened or is not a regular file. The table
+// always ends in a closing record: a black one is added when the file leaves
+// none at `last`.
 void ReadBounds(BoundaryTable& table, std::uint32_t pixelCount);
 // The same from another file (the command-line tools name one).
 void ReadBoundsFrom(const char* path, BoundaryTable& table, std::uint32_t pixelCount);
@@ -29,5 +48,11 @@ void WriteBounds(const BoundaryTable& table);
 // The same to another file (with the same boxes); returns true when the file
 // was written.
 bool WriteBoundsTo(const char* path, const BoundaryTable& table);
+
+enum class BoundsWrite { Written, CannotOpen, Failed };
+// The same without a box: *error gets the operating system's errno.
+BoundsWrite WriteBoundsFile(const char* path, const BoundaryTable& table, int* error);
 // The lines alone, to an open stream; false when a write failed.
 bool WriteBoundsToStream(std::FILE* stream, const BoundaryTable& table);
+// The lines alone, as the file holds them.
+std::string BoundsFileText(const BoundaryTable& table);

@@ -181,15 +181,18 @@ TEST_F(ReadBoundsTest, NoFileGivesTheDefaultTable) {
   EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0);
 }
 
-TEST_F(ReadBoundsTest, NeverStoresBeyondRecord49) {
+// 49 boundaries and a closing line fill the table; a 50th boundary ends the
+// read there, so that a huge file is not read to its end.
+TEST_F(ReadBoundsTest, StopsAtTheFiftiethBoundary) {
   struct Case {
-    bool withClosingLine;
+    int boundaries;
     Rgb closingColor;
+    int firstDroppedLine;
   };
-  for (Case c : {Case{true, kRed}, Case{false, kBlack}}) {
+  for (Case c : {Case{49, kRed, 0}, Case{60, kBlack, 50}}) {
     std::string file;
-    for (int i = 0; i < 60; ++i) file += std::to_string(i / 100.0) + " " + std::to_string(i) + " 0 0\n";
-    if (c.withClosingLine) file += "1.0 255 0 0\n";
+    for (int i = 0; i < c.boundaries; ++i) file += std::to_string(i / 100.0) + " " + std::to_string(i) + " 0 0\n";
+    file += "1.0 255 0 0\n";
     PutFile(kBoundsFileName, file);
     BoundaryTable table = MarkedTable();
     ReadBounds(table, 100);
@@ -198,7 +201,56 @@ TEST_F(ReadBoundsTest, NeverStoresBeyondRecord49) {
     EXPECT_EQ(table.records[49].fraction, 1.0f);
     EXPECT_EQ(table.records[49].threshold, 100);
     EXPECT_EQ(table.records[49].rgbLo, c.closingColor);
+    EXPECT_EQ(boundsReadReport.firstDroppedLine, c.firstDroppedLine);
+    EXPECT_EQ(boundsReadReport.badLine, 0);
   }
+}
+
+// What the read met, for the window to show; the standard-error line stays.
+TEST_F(ReadBoundsTest, ReportsTheFirstBadLine) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int badLine;
+    int numbersFound;
+  };
+  const Case cases[] = {
+      {"a clean file", "0.0 1 2 3\n1.0 0 0 0\n", 0, 0},
+      {"a blank third line", "0.0 1 2 3\n0.5 1 2 3\n\n1.0 0 0 0\n", 3, 0},
+      {"five numbers on the second line", "0.0 1 2 3\r\n0.5 1 2 3 4\r\n", 2, 5},
+      // A long line's second piece still counts as the line it belongs to.
+      {"a long first line, then a bad one",
+       "0.0 1 2 3" + std::string(75, ' ') + "0.1 1 2 3\n0.5 x\n", 2, 1},
+  };
+  for (const Case& c : cases) {
+    PutFile(kBoundsFileName, c.file);
+    BoundaryTable table = MarkedTable();
+    testing::internal::CaptureStderr();
+    ReadBounds(table, 100);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boundsReadReport.badLine, c.badLine) << c.name;
+    EXPECT_EQ(errors, c.badLine != 0 ? kBoundsLineMessage : "") << c.name;
+    if (c.badLine != 0) {
+      EXPECT_EQ(boundsReadReport.numbersFound, c.numbersFound) << c.name;
+      EXPECT_STREQ(boundsReadReport.expected, kBoundsLineExpected) << c.name;
+    }
+  }
+}
+
+// A NUL inside a 78-character CR LF line must not hide the line's length:
+// its LF belongs to it and is no blank line that ends the file.
+TEST_F(ReadBoundsTest, NulInsideAFullCrLfLine) {
+  std::string line = "0.0 1 2 3";
+  line += '\0';
+  line += std::string(78 - line.size(), 'x');
+  PutFile(kBoundsFileName, line + "\r\n0.5 4 5 6\r\n1.0 7 8 9\r\n");
+  BoundaryTable table = MarkedTable();
+  testing::internal::CaptureStderr();
+  ReadBounds(table, 100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(table.last, 2);
+  EXPECT_EQ(table.records[1].rgbLo, (Rgb{4, 5, 6}));
+  EXPECT_EQ(table.records[2].rgbLo, (Rgb{7, 8, 9}));
 }
 
 TEST(ScanBoundaryLine, CountsWhatItConverts) {
