@@ -9,8 +9,8 @@ constexpr const char* kCannotCreateText = "Unable to create file for write";
 constexpr const char* kBitmapWriteFailedText = "The picture could not be written";
 constexpr const char* kBitmapTooLargeText = "The picture is too large for a .BMP file (4 GB at most)";
 
-// Writes the picture's bitmap block to path behind its file header, safely
-// (a temporary file renamed over the old one once complete; in place where
-// the old file has other hard links), showing the "File Error" box on
-// failure. The caller checks `rendered`. True when the file was written.
-bool WriteBitmapFile(const char* path);
+// Writes the picture's bitmap block to path behind its file header through
+// the safe writer (platform/replace_file.h), showing the "File Error" box on
+// failure, with the operating system's errno in *error when it is given.
+// The caller checks `rendered`. True when the file was written.
+bool WriteBitmapFile(const char* path, int* error = nullptr);

@@ -1,29 +1,64 @@
-// Writing a file the user keeps without losing it: new contents go to a
-// temporary file beside the target and replace it only once complete. A
-// symbolic link is followed to its target, the old permission bits are kept,
-// and a file with other hard links is written in place so the links stay one.
+// The one writer of every file the user keeps (BOUNDS.QVL, pictures, dwell
+// matrices, palettes): the old file stays as it was until the new one is
+// whole on the disk, so a failure at any point, a full disk, a crash or a
+// power cut leaves the old file or the whole new one, never a mix.
+//
+// The bytes go to a temporary file in the target's folder: an unnamed one
+// (O_TMPFILE, given a name only at commit) where the file system has it, else
+// a short random name made exclusively, refusing links. Mode, owner and group
+// are set through the descriptor. Commit syncs the file, renames it over the
+// target and syncs the folder. A symbolic link is followed to its target, and
+// the file is written in place (opened without truncation, written, cut to
+// length, synced) where a rename would lose something: the folder cannot be
+// written, the target has other hard links, or its owner or group could not
+// be kept. Names are bytes, used as given.
+//
+// Streaming use: BeginSafeWrite, any number of SafeWriteBytes, then
+// CommitSafeWrite, or AbortSafeWrite to give up. After a false from
+// SafeWriteBytes the caller may go on calling it (it does nothing) and learns
+// of the failure at commit.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
-struct FileReplacement {
-  std::string target;     // the file finally written (a link's target)
-  std::string writePath;  // where the caller writes: a temporary file, or target
-  bool inPlace = false;   // the target has other hard links
-  bool hadOld = false;    // a file stood at the target
-  mode_t mode = 0;        // the permission bits the written file gets
+struct SafeWrite {
+  int file = -1;            // where the bytes go
+  int folder = -1;          // the target's folder, held open for the *at calls
+  std::string name;         // the target's name in that folder
+  std::string temporary;    // the temporary's name there; empty while it has none
+  bool anonymous = false;   // an O_TMPFILE file, named only at commit
+  bool inPlace = false;     // writing the target itself
+  bool hadOld = false;      // a file stood at the target
+  bool folderSyncable = true;
+  std::uint64_t written = 0;
+  int error = 0;            // errno of the first failure; 0 while all is well
 };
 
-// False when the target cannot be written: opening the old file for writing
-// is refused, it is not a regular file, or no temporary file can be made
-// (a folder that does not exist, say). Nothing is touched then.
-bool BeginReplacement(const char* path, FileReplacement* replacement);
+// False (error set, nothing touched, nothing to abort) when the target cannot
+// be written: no such folder, not a regular file, an old file that cannot be
+// opened for writing, or no temporary and no old file to write in place.
+bool BeginSafeWrite(const char* path, SafeWrite* write);
 
-// Call after every write and the close succeeded. Moves the new file over the
-// target; false (temporary file removed, old file kept) when that fails.
-bool CommitReplacement(FileReplacement* replacement);
+// Writes all count bytes after those written before; false on a failure,
+// which commit then reports.
+bool SafeWriteBytes(SafeWrite* write, const void* bytes, std::size_t count);
 
-// Call after a failed write or close: removes the temporary file and leaves
-// the old file as it was.
-void AbandonReplacement(FileReplacement* replacement);
+// Makes the new file the target. True only when every write, the syncs and
+// the rename succeeded. On false the old file is as it was, except when the
+// rename succeeded and the folder's sync failed (the new file is there whole
+// but may not survive a power cut) or when writing in place failed (see
+// docs/formats.md).
+bool CommitSafeWrite(SafeWrite* write);
+
+// Gives up: the temporary goes, the old file stays. Safe to call on a write
+// that failed to begin or was already committed.
+void AbortSafeWrite(SafeWrite* write);
+
+// The operating system's words for write->error ("No space left on device").
+const char* SafeWriteReason(const SafeWrite& write);
+
+// Begin, one block of bytes, commit. False with *error set as above.
+bool WriteWholeFile(const char* path, const void* bytes, std::size_t count, int* error);

@@ -10,19 +10,17 @@
 
 #include "image/bitmap_file.h"
 #include "image/picture.h"
+#include "image/png_file.h"
 #include "image/render.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/message_box.h"
 #include "tools/command_line.h"
-#include "tools/png_file.h"
 
 namespace {
 
 constexpr const char* kProgram = "quorvel-render";
 constexpr const char* kLoadFailureCaption = "Readfiles Failure";
-constexpr const char* kBoundsKey = "quorvel-bounds";
-constexpr const char* kTitleKey = "Title";
 
 void PrintHelp() {
   std::printf(
@@ -43,19 +41,6 @@ void PrintHelp() {
 bool EndsWith(const std::string& text, const char* suffix) {
   std::size_t n = std::strlen(suffix);
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
-}
-
-// The table as BOUNDS.QVL would hold it.
-bool BoundsText(const BoundaryTable& table, std::string* text) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
-  if (stream == nullptr) return false;
-  bool ok = WriteBoundsToStream(stream, table);
-  ok = std::fclose(stream) == 0 && ok;
-  if (ok) text->assign(buffer, size);
-  std::free(buffer);
-  return ok;
 }
 
 // ReadFiles' steps with the table taken from text instead of a file.
@@ -116,7 +101,7 @@ int main(int argc, char** argv) {
     code = ReadFilesFrom(dwells.c_str(), bounds.c_str());
   } else {
     std::string text, error;
-    if (!ReadPngText(boundsFrom.c_str(), kBoundsKey, &text, &error)) {
+    if (!ReadPngText(boundsFrom.c_str(), kPngBoundsKey, &text, &error)) {
       std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
       return 1;
     }
@@ -131,20 +116,12 @@ int main(int argc, char** argv) {
 
   RenderPicture();
 
-  bool written = false;
-  if (png) {
-    std::string boundsText, error;
-    if (!BoundsText(boundaryTable, &boundsText)) {
-      MessageBox(0, kBitmapWriteFailedText, kFileErrorCaption, MB_ICONHAND);
-    } else {
-      std::vector<PngText> texts = {{kTitleKey, picture.title}, {kBoundsKey, boundsText}};
-      written = WritePngFile(output.c_str(), picture.pixels, picture.width, picture.height,
-                             picture.stride, texts, &error);
-      if (!written) MessageBox(0, error.c_str(), kFileErrorCaption, MB_ICONHAND);
-    }
-  } else {
-    written = WriteBitmapFile(output.c_str());
-  }
+  int error = 0;
+  const bool written =
+      png ? WritePicturePng(output.c_str(), &error) : WriteBitmapFile(output.c_str(), &error);
+  // The box gives the program's words; the cause follows.
+  if (!written && error != 0)
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, output.c_str(), std::strerror(error));
   ReleasePicture();
   return written ? 0 : 1;
 }

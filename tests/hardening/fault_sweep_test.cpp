@@ -4,6 +4,7 @@
 // file, and leave a file the user already had byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "image/bitmap_file.h"
+#include "image/png_file.h"
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/save_dialog.h"
@@ -95,6 +97,9 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
   const std::string listing = Listing(folder);
 
   ResetPicture();
+  // The memory ceiling is measured at the first load of a run; the sweep
+  // of that measure is its own.
+  GlobalMemoryCeiling();
   CallCounts counts = CountCalls([] { ASSERT_EQ(ReadFiles(), kLoadOk); });
   const Picture loaded = picture;
   std::vector<std::int32_t> loadedDwells(picture.dwells, picture.dwells + picture.pixelCount);
@@ -103,7 +108,7 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
   ASSERT_EQ(table.last, 3);
   ResetPicture();
   ASSERT_GT(counts[static_cast<int>(Call::Alloc)], 0);
-  ASSERT_GT(counts[static_cast<int>(Call::Fgets)], 0);
+  ASSERT_GT(counts[static_cast<int>(Call::Getc)], 0);
 
   std::vector<FaultPlan> plans = PlansFor(counts);
   for (const FaultPlan& plan : plans) {
@@ -114,8 +119,16 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
       result = ReadFiles();
       ASSERT_TRUE(faults.Fired());
     }
+    // The first open and fstat are the dwell file's, the second the
+    // boundary file's.
+    const bool dwellFileCall = plan.nth == 1 && (plan.call == Call::Open || plan.call == Call::Fstat);
+    const bool boundsFileRefused =
+        plan.nth == 2 && (plan.call == Call::Open || plan.call == Call::Fstat);
     switch (plan.call) {
       case Call::Open:
+      case Call::Fstat:
+        EXPECT_EQ(result, dwellFileCall ? kLoadCannotOpen : kLoadOk);
+        break;
       case Call::Read:
         EXPECT_EQ(result, kLoadCannotOpen);
         break;
@@ -147,12 +160,14 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
       ASSERT_LT(t.last, kBoundaryCapacity);
       EXPECT_EQ(t.records[t.last].fraction, 1.0f);
       EXPECT_EQ(t.records[t.last].threshold, static_cast<std::int32_t>(picture.pixelCount));
-      if (plan.call == Call::Fopen) {
+      if (boundsFileRefused || plan.call == Call::Fdopen) {
         EXPECT_EQ(t.last, 2);  // the default table
         EXPECT_EQ(t.records[1].fraction, 0.5f);
-      } else if (plan.call == Call::Fgets) {
-        // The lines before the failed read stand, then a closing record.
-        EXPECT_EQ(t.last, std::min(plan.nth - 1, 3));
+      } else if (plan.call == Call::Getc) {
+        // The lines read whole before the failed read stand, then a closing record.
+        const std::string text = kBoundsText;
+        const int whole = static_cast<int>(std::count(text.begin(), text.begin() + (plan.nth - 1), '\n'));
+        EXPECT_EQ(t.last, std::min(whole, 3));
         for (int i = 0; i < t.last; ++i) {
           EXPECT_EQ(t.records[i].fraction, table.records[i].fraction);
           EXPECT_EQ(t.records[i].rgbLo, table.records[i].rgbLo);
@@ -178,7 +193,7 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, FaultSweepLoad, testing::ValuesIn(kLoadFixtures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the Write command ----------------------------------------------------
+// ---- the writers the user reaches ------------------------------------------
 
 BoundaryTable StripedTable() {
   BoundaryTable t{};
@@ -189,95 +204,59 @@ BoundaryTable StripedTable() {
   return t;
 }
 
-TEST(FaultSweep, EveryCallOfWriteBounds) {
-  ScratchFolder folder;
-  MessageCapture messages;
-  const std::string oldText = "0.00 1 2 3 4 5 6\n0.40 7 8 9\n1.00 0 0 0 0 0 0\n";
-  const BoundaryTable table = StripedTable();
-  const std::string path = folder / kBoundsFileName;
+// One command that writes a file the user keeps, as the user gives it.
+struct SafeWriterCase {
+  const char* name;
+  const char* fileName;
+  void (*run)(MessageCapture& messages, const std::string& path);
+  const char* cannotOpenText;
+  const char* failedText;
+  bool hardLinked;  // the old file has a second name, so it is written in place
+};
 
-  WriteFile(path, oldText);
-  CallCounts counts = CountCalls([&] { WriteBounds(table); });
-  ASSERT_TRUE(messages.shown().empty());
-  const std::string newText = ReadFile(path);
-  ASSERT_NE(newText, oldText);
-  const std::string listing = Listing(folder);
+void PrintTo(const SafeWriterCase& c, std::ostream* out) { *out << c.name; }
 
-  std::vector<FaultPlan> plans = PlansFor(counts);
-  for (const FaultPlan& plan : plans) {
-    SCOPED_TRACE(Describe(plan));
-    WriteFile(path, oldText);
-    messages.Clear();
-    {
-      ScopedFaults faults(plan);
-      WriteBounds(table);
-      ASSERT_TRUE(faults.Fired());
-    }
-    const bool mustFail = plan.call != Call::Close && plan.call != Call::Unlink;
-    if (messages.shown().empty()) {
-      EXPECT_FALSE(mustFail) << "the failure went unreported";
-      EXPECT_EQ(ReadFile(path), newText);
-    } else {
-      EXPECT_TRUE(FailureMessageIs(messages.shown(),
-                                   plan.call == Call::Open
-                                       ? std::initializer_list<const char*>{kBoundsOpenForWriteMessage}
-                                       : std::initializer_list<const char*>{
-                                             kBoundsOpenForWriteMessage, kBoundsWriteFailedMessage}))
-          << messages.shown()[0].text;
-      EXPECT_EQ(ReadFile(path), oldText) << "the old BOUNDS.QVL was damaged";
-    }
-    EXPECT_EQ(Listing(folder), listing) << "a temporary file was left behind";
+void RunWriteBounds(MessageCapture&, const std::string&) { WriteBounds(StripedTable()); }
+void RunSave(MessageCapture& messages, const std::string& path) {
+  messages.ChoosePath(path);
+  PrepareSaveDialog(0);
+  SaveBitmap(saveDialog, saveFileName);
+}
+void RunSavePng(MessageCapture&, const std::string& path) { WritePicturePng(path.c_str()); }
+
+const SafeWriterCase kSafeWriters[] = {
+    {"WriteBounds", kBoundsFileName, RunWriteBounds, kBoundsOpenForWriteMessage,
+     kBoundsWriteFailedMessage, false},
+    {"WriteBoundsInPlace", kBoundsFileName, RunWriteBounds, kBoundsOpenForWriteMessage,
+     kBoundsWriteFailedMessage, true},
+    {"SaveBitmap", "picture.bmp", RunSave, kCannotCreateText, kBitmapWriteFailedText, false},
+    {"SavePng", "picture.png", RunSavePng, kCannotCreateText, kBitmapWriteFailedText, false},
+};
+
+// Calls whose failure loses the new file's bytes or their safety: never
+// passed over in silence.
+bool MustBeReported(const FaultPlan& plan, bool inPlace) {
+  switch (plan.call) {
+    case Call::Write:
+    case Call::Fsync:
+      return true;
+    case Call::Linkat:
+    case Call::Renameat:
+      return !inPlace;
+    case Call::Ftruncate:
+      return inPlace;
+    default:
+      return false;
   }
-  EXPECT_EQ(GlobalBlocksHeld(), 0u);
-  std::printf("WriteBounds: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
 }
 
-// With another hard link the old file is written in place, so a failure
-// cannot keep its old bytes; it must still be reported, and the links must
-// stay one file.
-TEST(FaultSweep, EveryCallOfWriteBoundsInPlace) {
-  ScratchFolder folder;
-  MessageCapture messages;
-  const BoundaryTable table = StripedTable();
-  const std::string path = folder / kBoundsFileName;
-  const std::string other = folder / "OTHER.QVL";
-  WriteFile(path, "0.00 1 2 3\n1.00 0 0 0\n");
-  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+class FaultSweepWriters : public testing::TestWithParam<SafeWriterCase> {};
 
-  CallCounts counts = CountCalls([&] { WriteBounds(table); });
-  ASSERT_TRUE(messages.shown().empty());
-  const std::string newText = ReadFile(path);
-
-  std::vector<FaultPlan> plans = PlansFor(counts);
-  for (const FaultPlan& plan : plans) {
-    SCOPED_TRACE(Describe(plan));
-    WriteFile(path, "0.00 1 2 3\n1.00 0 0 0\n");
-    messages.Clear();
-    {
-      ScopedFaults faults(plan);
-      WriteBounds(table);
-    }
-    if (messages.shown().empty()) {
-      EXPECT_TRUE(plan.call == Call::Close || plan.call == Call::Unlink)
-          << "the failure went unreported";
-      EXPECT_EQ(ReadFile(path), newText);
-    } else {
-      EXPECT_TRUE(FailureMessageIs(messages.shown(),
-                                   {kBoundsOpenForWriteMessage, kBoundsWriteFailedMessage}));
-    }
-    struct stat a {}, b {};
-    ASSERT_EQ(stat(path.c_str(), &a), 0);
-    ASSERT_EQ(stat(other.c_str(), &b), 0);
-    EXPECT_EQ(a.st_ino, b.st_ino) << "the hard links were split";
-    EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string>{kBoundsFileName, "OTHER.QVL"}));
-  }
-  std::printf("WriteBounds in place: calls %s; %zu faulty runs\n", Summary(counts).c_str(),
-              plans.size());
-}
-
-// ---- the Save command -----------------------------------------------------
-
-TEST(FaultSweep, EveryCallOfSaveBitmap) {
+// Every call of the command failed in turn: either the failure is reported
+// and the old file is as it was, or the new file is whole and nothing is
+// said. Never a silence over a short file, never a temporary left behind.
+TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
+  const SafeWriterCase& writer = GetParam();
   ScratchFolder folder;
   MessageCapture messages;
   ResetPicture();
@@ -286,46 +265,54 @@ TEST(FaultSweep, EveryCallOfSaveBitmap) {
   RenderPicture();
   const std::vector<std::uint8_t> block(picture.bitmap,
                                         picture.bitmap + kBitmapHeaderBytes + 3 * picture.stride);
-  const std::string path = folder / "picture.bmp";
-  const std::string oldBytes = "an older picture the user keeps";
-  messages.ChoosePath(path);
-  PrepareSaveDialog(0);
+  const std::string path = folder / writer.fileName;
+  const std::string other = folder / "OTHER";
+  const std::string oldBytes = "what the user had before\n";
+  auto putOld = [&] {
+    unlink(other.c_str());
+    WriteFile(path, oldBytes);
+    if (writer.hardLinked) ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  };
 
-  WriteFile(path, oldBytes);
-  CallCounts counts = CountCalls([&] { SaveBitmap(saveDialog, saveFileName); });
+  putOld();
+  CallCounts counts = CountCalls([&] { writer.run(messages, path); });
   ASSERT_TRUE(messages.shown().empty());
   const std::string newBytes = ReadFile(path);
-  ASSERT_EQ(newBytes.size(), 54u + 3 * 16);
+  ASSERT_NE(newBytes, oldBytes);
+  ASSERT_GT(counts[static_cast<int>(Call::Fsync)], 0);
   const std::string listing = Listing(folder);
-  const int closes = counts[static_cast<int>(Call::Close)];
+  // The folder's sync comes after the rename: the new file is there then.
+  const int lastSync = counts[static_cast<int>(Call::Fsync)];
 
   std::vector<FaultPlan> plans = PlansFor(counts);
   for (const FaultPlan& plan : plans) {
     SCOPED_TRACE(Describe(plan));
-    WriteFile(path, oldBytes);
+    putOld();
     messages.Clear();
     {
       ScopedFaults faults(plan);
-      SaveBitmap(saveDialog, saveFileName);
+      writer.run(messages, path);
       ASSERT_TRUE(faults.Fired());
     }
-    // Only a close of a probe or of an empty new file may fail unnoticed;
-    // the last close is the written file's.
-    const bool mustFail = plan.call == Call::Close ? plan.nth == closes : plan.call != Call::Unlink;
     if (messages.shown().empty()) {
-      EXPECT_FALSE(mustFail) << "the failure went unreported";
-      EXPECT_EQ(ReadFile(path), newBytes);
+      EXPECT_FALSE(MustBeReported(plan, writer.hardLinked)) << "the failure went unreported";
+      EXPECT_EQ(ReadFile(path), newBytes) << "success reported over a file that is not whole";
     } else {
-      EXPECT_TRUE(FailureMessageIs(messages.shown(),
-                                   plan.call == Call::Open
-                                       ? std::initializer_list<const char*>{kCannotCreateText}
-                                       : std::initializer_list<const char*>{
-                                             kCannotCreateText, kBitmapWriteFailedText}))
+      EXPECT_TRUE(FailureMessageIs(messages.shown(), {writer.cannotOpenText, writer.failedText}))
           << messages.shown()[0].text;
-      if (plan.call == Call::Write) {
-        EXPECT_EQ(messages.shown()[0].text, kBitmapWriteFailedText);
+      if (plan.call == Call::Write) EXPECT_EQ(messages.shown()[0].text, writer.failedText);
+      const bool afterRename = plan.call == Call::Fsync && plan.nth == lastSync;
+      if (afterRename && !writer.hardLinked) {
+        EXPECT_EQ(ReadFile(path), newBytes);
+      } else if (!writer.hardLinked) {
+        EXPECT_EQ(ReadFile(path), oldBytes) << "the old file was damaged";
       }
-      EXPECT_EQ(ReadFile(path), oldBytes) << "the old picture was damaged";
+    }
+    if (writer.hardLinked) {
+      struct stat a {}, b {};
+      ASSERT_EQ(stat(path.c_str(), &a), 0);
+      ASSERT_EQ(stat(other.c_str(), &b), 0);
+      EXPECT_EQ(a.st_ino, b.st_ino) << "the hard links were split";
     }
     EXPECT_EQ(Listing(folder), listing) << "a temporary file was left behind";
     EXPECT_TRUE(picture.rendered);
@@ -333,7 +320,10 @@ TEST(FaultSweep, EveryCallOfSaveBitmap) {
   }
   ResetPicture();
   EXPECT_EQ(GlobalBlocksHeld(), 0u);
-  std::printf("SaveBitmap: calls %s; %zu faulty runs\n", Summary(counts).c_str(), plans.size());
+  std::printf("%s: calls %s; %zu faulty runs\n", writer.name, Summary(counts).c_str(), plans.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, FaultSweepWriters, testing::ValuesIn(kSafeWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

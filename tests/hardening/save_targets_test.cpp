@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "image/bitmap_file.h"
+#include "image/png_file.h"
 #include "image/picture.h"
 #include "image/render.h"
 #include "model/boundary_file.h"
@@ -34,9 +35,13 @@ bool WriteTable(const char* path) {
   return WriteBoundsTo(path, table);
 }
 
+bool WriteBitmap(const char* path) { return WriteBitmapFile(path); }
+bool WritePng(const char* path) { return WritePicturePng(path); }
+
 const Writer kWriters[] = {
     {"Bounds", WriteTable, kBoundsOpenForWriteMessage},
-    {"Bitmap", WriteBitmapFile, kCannotCreateText},
+    {"Bitmap", WriteBitmap, kCannotCreateText},
+    {"Png", WritePng, kCannotCreateText},
 };
 
 struct Target {

@@ -2,6 +2,8 @@
 // costs the user the file that was there.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,11 +122,12 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
   EXPECT_FALSE(WriteBitmapFile((folder / "no such folder/picture.bmp").c_str()));
   EXPECT_FALSE(WriteBitmapFile(folder.path().c_str()));  // a folder is not a file
   WriteFileBytes(path, {1, 2, 3});
-  for (int nth = 1; nth <= 3; ++nth) {  // the probe of the old file, the temporary file, the create
-    ScopedFaults faults({Call::Open, nth});
-    EXPECT_FALSE(WriteBitmapFile(path.c_str())) << nth;
+  // The folder, and the old file opened for writing.
+  for (Call call : {Call::Open, Call::Openat}) {
+    ScopedFaults faults({call, 1, Fault::Fail, ENOENT});
+    EXPECT_FALSE(WriteBitmapFile(path.c_str())) << CallName(call);
   }
-  std::size_t refusals = 5;
+  std::size_t refusals = 4;
   if (geteuid() != 0) {  // root may write a read-only file
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(WriteBitmapFile(path.c_str()));
@@ -138,13 +141,12 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
 TEST_F(BitmapFileTest, FailedWritesKeepTheOldFileByteForByte) {
   MakeRenderedPicture(1500, 300);
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
-  int writes = 0, closes = 0;
+  int writes = 0;
   {
     ScopedFaults counting;
     WriteFileBytes(path, old);
     ASSERT_TRUE(WriteBitmapFile(path.c_str()));
     writes = counting.Count(Call::Write);
-    closes = counting.Count(Call::Close);
   }
   ASSERT_GE(writes, 3);  // the two headers and the rows
   struct Plan {
@@ -157,9 +159,10 @@ TEST_F(BitmapFileTest, FailedWritesKeepTheOldFileByteForByte) {
     plans.push_back({Call::Write, nth, Fault::Fail});
     plans.push_back({Call::Write, nth, Fault::ZeroWrite});
   }
-  plans.push_back({Call::Close, closes, Fault::Fail});  // the close of the written file
-  plans.push_back({Call::Chmod, 1, Fault::Fail});
-  plans.push_back({Call::Rename, 1, Fault::Fail});
+  // The new file's sync, its link to a name, the rename over the old one.
+  plans.push_back({Call::Fsync, 1, Fault::Fail});
+  plans.push_back({Call::Linkat, 1, Fault::Fail});
+  plans.push_back({Call::Renameat, 1, Fault::Fail});
   for (const Plan& plan : plans) {
     SCOPED_TRACE(testing::Message() << CallName(plan.call) << " #" << plan.nth);
     WriteFileBytes(path, old);

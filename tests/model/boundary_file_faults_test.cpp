@@ -3,6 +3,8 @@
 // is told, nothing is left behind, and the table read stays whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -13,9 +15,7 @@
 
 namespace {
 
-const Call kAllCalls[] = {Call::Open,   Call::Read,   Call::Write,  Call::Close,
-                          Call::Alloc,  Call::Fopen,  Call::Fgets,  Call::Fprintf,
-                          Call::Fclose, Call::Rename, Call::Unlink, Call::Chmod};
+const std::vector<Call> kAllCalls = AllCalls();
 
 class BoundsFaultTest : public TempFolderTest {
  protected:
@@ -50,13 +50,17 @@ TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
     }
     newBytes = TakeFile(kBoundsFileName);
     ASSERT_NE(newBytes, oldBytes);
-    ASSERT_GT(counts[static_cast<int>(Call::Fprintf)], 0);
-    ASSERT_GT(counts[static_cast<int>(Call::Rename)], 0);
+    ASSERT_GT(counts[static_cast<int>(Call::Write)], 0);
+    ASSERT_GT(counts[static_cast<int>(Call::Fsync)], 0);
 
     for (Call call : kAllCalls) {
+      if (!CanFail(call)) continue;
       for (int nth = 1; nth <= counts[static_cast<int>(call)]; ++nth) {
         std::string label = std::string(CallName(call)) + " #" + std::to_string(nth) +
                             (oldFileThere ? " over an old file" : " with no file");
+        // The folder's sync comes last, after the rename: the new file is
+        // there whole, but the failure is still reported.
+        const bool afterRename = call == Call::Fsync && nth == counts[static_cast<int>(call)];
         std::remove(kBoundsFileName);
         if (oldFileThere) PutFile(kBoundsFileName, oldBytes);
         boxes_.Clear();
@@ -69,7 +73,9 @@ TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
         EXPECT_TRUE(fired) << label;
         EXPECT_LE(BoxCount(), 1) << label;
         if (BoxCount() == 1) {
-          if (oldFileThere) {
+          if (afterRename) {
+            EXPECT_EQ(TakeFile(kBoundsFileName), newBytes) << label;
+          } else if (oldFileThere) {
             EXPECT_EQ(TakeFile(kBoundsFileName), oldBytes) << label;
           } else {
             EXPECT_FALSE(std::filesystem::exists(kBoundsFileName)) << label;
@@ -90,21 +96,24 @@ TEST_F(BoundsFaultTest, WriteKeepsTheOldFileUnlessTheNewOneIsWhole) {
 }
 
 TEST_F(BoundsFaultTest, FailuresThatMustBeReported) {
-  // A failed write, close or rename is never taken for success.
+  // A failed write, sync, link or rename is never taken for success.
   const std::string oldBytes = "0.0 1 2 3\n1.0 7 8 9\n";
-  const std::pair<Call, const char*> cases[] = {
-      {Call::Fopen, kBoundsOpenForWriteMessage},
-      {Call::Open, kBoundsOpenForWriteMessage},
-      {Call::Fprintf, kBoundsWriteFailedMessage},
-      {Call::Fclose, kBoundsWriteFailedMessage},
-      {Call::Rename, kBoundsWriteFailedMessage},
+  const std::pair<FaultPlan, const char*> cases[] = {
+      {{Call::Open, 1, Fault::Fail, ENOENT}, kBoundsOpenForWriteMessage},  // the folder
+      {{Call::Lstat, 1}, kBoundsOpenForWriteMessage},
+      {{Call::Fstatat, 1}, kBoundsOpenForWriteMessage},
+      {{Call::Write, 1}, kBoundsWriteFailedMessage},
+      {{Call::Fsync, 1}, kBoundsWriteFailedMessage},
+      {{Call::Linkat, 1}, kBoundsWriteFailedMessage},
+      {{Call::Renameat, 1}, kBoundsWriteFailedMessage},
   };
-  for (const auto& [call, text] : cases) {
+  for (const auto& [plan, text] : cases) {
+    const Call call = plan.call;
     PutFile(kBoundsFileName, oldBytes);
     boxes_.Clear();
     bool written;
     {
-      ScopedFaults faults({call, 1});
+      ScopedFaults faults(plan);
       written = WriteBoundsTo(kBoundsFileName, StripedTable());
     }
     EXPECT_FALSE(written) << CallName(call);
@@ -140,16 +149,21 @@ TEST_F(BoundsFaultTest, ReadGivesAWholeTableWhateverFails) {
     ReadBounds(table, 1000);
     for (Call call : kAllCalls) counts[static_cast<int>(call)] = counting.Count(call);
   }
-  ASSERT_EQ(counts[static_cast<int>(Call::Fgets)], 4);  // three lines and the end
+  // Every character and the end.
+  ASSERT_EQ(counts[static_cast<int>(Call::Getc)], static_cast<int>(file.size()) + 1);
 
   for (Call call : kAllCalls) {
+    if (!CanFail(call)) continue;
     for (int nth = 1; nth <= counts[static_cast<int>(call)]; ++nth) {
       std::string label = std::string(CallName(call)) + " #" + std::to_string(nth);
       BoundaryTable expected{};
-      if (call == Call::Fopen) {
+      if (call == Call::Open || call == Call::Fstat || call == Call::Fdopen) {
         SetDefaultTable(expected, 1000);
-      } else if (call == Call::Fgets) {
-        expected = TableFromLines(file, nth - 1, 1000);  // as if the file ended there
+      } else if (call == Call::Getc) {
+        // The lines read whole before the failure stand; a line cut short
+        // by it is not taken.
+        const int whole = static_cast<int>(std::count(file.begin(), file.begin() + (nth - 1), '\n'));
+        expected = TableFromLines(file, whole, 1000);
       } else {
         expected = TableFromLines(file, 3, 1000);
       }

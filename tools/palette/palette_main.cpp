@@ -12,7 +12,6 @@
 
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
-#include "platform/message_box.h"
 #include "platform/replace_file.h"
 #include "tools/command_line.h"
 #include "tools/palette/bounds_export.h"
@@ -73,35 +72,15 @@ std::string GradientNameOf(const std::string& path) {
   return name;
 }
 
-bool WriteTextSafely(const std::string& path, const std::string& text) {
-  FileReplacement replacement;
-  if (!BeginReplacement(path.c_str(), &replacement)) return false;
-  std::FILE* file = std::fopen(replacement.writePath.c_str(), "wb");
-  if (file == nullptr) {
-    AbandonReplacement(&replacement);
-    return false;
-  }
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    AbandonReplacement(&replacement);
-    return false;
-  }
-  return CommitReplacement(&replacement);
-}
-
-[[noreturn]] void FailToWrite(const std::string& path) {
-  std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
-  Fail(std::string(kProgram) + ": cannot write " + path + reason);
+[[noreturn]] void FailToWrite(const std::string& path, int error) {
+  Fail(std::string(kProgram) + ": cannot write " + path + ": " + std::strerror(error != 0 ? error : EIO));
 }
 
 // The program's box names BOUNDS.QVL whatever the file; the tool says it
 // itself, with the name given.
-int QuietBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
 void WriteBoundsOrFail(const std::string& path, const BoundaryTable& table) {
-  SetMessageBoxHandler(QuietBox);
-  errno = 0;
-  if (!WriteBoundsTo(path.c_str(), table)) FailToWrite(path);
+  int error = 0;
+  if (WriteBoundsFile(path.c_str(), table, &error) != BoundsWrite::Written) FailToWrite(path, error);
 }
 
 void GradientToBounds(const PaletteArguments& arguments) {
@@ -146,8 +125,10 @@ void BoundsToGradient(const PaletteArguments& arguments) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   WriteGimpGradient(text, gradient);
-  errno = 0;
-  if (!WriteTextSafely(arguments.output, text.str())) FailToWrite(arguments.output);
+  const std::string bytes = text.str();
+  int error = 0;
+  if (!WriteWholeFile(arguments.output.c_str(), bytes.data(), bytes.size(), &error))
+    FailToWrite(arguments.output, error);
 }
 
 }  // namespace
