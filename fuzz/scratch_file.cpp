@@ -10,8 +10,12 @@ namespace {
 // Never destroyed, so the removal at exit can still name it.
 const std::string& ScratchFolder() {
   static const std::string& folder = *[] {
+    // Memory-backed where there is such a folder: every save syncs, and on
+    // a disk the syncs would take most of the fuzzing time.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorvel-fuzz-XXXXXX";
+    std::error_code error;
+    const char* fallback = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base && *base ? base : fallback) + "/quorvel-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
