@@ -51,6 +51,17 @@ struct IconTemplate {
   std::size_t count;
 };
 
+// What WinHelp shows when the named help file is not readable help: the
+// program's own guide (Markdown), and the words it uses about it.
+struct HelpGuideTemplate {
+  LPCSTR viewerCaption;  // the viewer's caption: "<viewerCaption> - <file name>"
+  LPCSTR fileName;       // the guide's file name
+  // Folders searched for it, each relative to the folder above the program's
+  // own (the install prefix) or absolute, ended by null.
+  const LPCSTR* folders;
+  LPCSTR missingGuide;  // ends the message when there is no help at all
+};
+
 struct ModuleResources {
   const MenuTemplate* menus;
   std::size_t menuCount;
@@ -58,6 +69,7 @@ struct ModuleResources {
   std::size_t dialogCount;
   const IconTemplate* icons;
   std::size_t iconCount;
+  const HelpGuideTemplate* helpGuide;  // null: WinHelp shows only named files
 };
 
 // Defined by the program.

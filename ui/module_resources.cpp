@@ -87,9 +87,15 @@ const IconTemplate kIcons[] = {
   return true;
 }();
 
+// The guide is installed in the doc folder below the prefix; the build puts a
+// copy at the same place below the build folder.
+const LPCSTR kGuideFolders[] = {QUORVEL_INSTALLED_DOCS, nullptr};
+const HelpGuideTemplate kHelpGuide = {"Quorvel Help", "user-guide.md", kGuideFolders,
+                                      "the Quorvel user guide is not installed"};
+
 }  // namespace
 
 const ModuleResources moduleResources = {
     kMenus, sizeof kMenus / sizeof kMenus[0],    kDialogs, sizeof kDialogs / sizeof kDialogs[0],
-    kIcons, sizeof kIcons / sizeof kIcons[0],
+    kIcons, sizeof kIcons / sizeof kIcons[0],    &kHelpGuide,
 };

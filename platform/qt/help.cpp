@@ -1,6 +1,7 @@
 // WinHelp: the named file from the current folder in a help viewer window
 // when it is HTML or plain text; otherwise the program's own user guide;
-// otherwise a message box that says neither is there. One viewer window is
+// otherwise a message box that says neither is there. The guide and the words
+// about it are the program's (a module resource). One viewer window is
 // kept and reused.
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/layer.h"
+#include "platform/resources.h"
 
 namespace layer {
 namespace {
@@ -61,21 +63,24 @@ HelpPage ReadPage(const QString& path, bool markdown) {
   return page;
 }
 
+const HelpGuideTemplate* Guide() { return moduleResources.helpGuide; }
+
 QStringList GuideFolders() {
   if (!gGuideFolders.isEmpty()) return gGuideFolders;
   QStringList folders;
-  if (QCoreApplication::instance()) {
-    // The documentation folder relative to the install prefix, or absolute.
-    const QDir prefix(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(".."));
-    folders << QDir::cleanPath(prefix.absoluteFilePath(QStringLiteral(QUORVEL_INSTALLED_DOCS)));
+  if (!Guide() || !Guide()->folders || !QCoreApplication::instance()) return folders;
+  const QDir prefix(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(".."));
+  for (const LPCSTR* folder = Guide()->folders; *folder; ++folder) {
+    folders << QDir::cleanPath(prefix.absoluteFilePath(QString::fromLocal8Bit(*folder)));
   }
-  folders << QStringLiteral(QUORVEL_SOURCE_DOCS);
   return folders;
 }
 
 HelpPage FindGuide() {
+  if (!Guide() || !Guide()->fileName) return HelpPage{};
   for (const QString& folder : GuideFolders()) {
-    HelpPage page = ReadPage(QDir(folder).absoluteFilePath("user-guide.md"), true);
+    HelpPage page =
+        ReadPage(QDir(folder).absoluteFilePath(QString::fromLocal8Bit(Guide()->fileName)), true);
     if (page.kind != HelpKind::None) return page;
   }
   return HelpPage{};
@@ -88,7 +93,8 @@ void Show(const HelpPage& page) {
     gViewer->setOpenExternalLinks(true);
     gViewer->resize(880, 700);  // the guide's screenshots are about 800 wide
   }
-  gViewer->setWindowTitle(QStringLiteral("Quorvel Help - %1").arg(page.name));
+  const QString caption = Guide() ? FromText(Guide()->viewerCaption) : QStringLiteral("Help");
+  gViewer->setWindowTitle(QStringLiteral("%1 - %2").arg(caption, page.name));
   gViewer->setSearchPaths({page.folder});
   gViewer->document()->setBaseUrl(QUrl::fromLocalFile(page.folder + "/"));
   switch (page.kind) {
@@ -136,13 +142,14 @@ BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD) {
   }
   if (page.kind == HelpKind::None) page = FindGuide();
   if (page.kind == HelpKind::None) {
-    const QByteArray text =
-        QStringLiteral("No help can be shown: %1 is not in this folder as HTML or text, "
-                       "and the Quorvel user guide is not installed.")
+    QString text =
+        QStringLiteral("No help can be shown: %1 is not in this folder as HTML or text")
             .arg(helpFile && !IS_INTRESOURCE(helpFile) ? QString::fromLocal8Bit(helpFile)
-                                                       : QStringLiteral("the help file"))
-            .toLocal8Bit();
-    MessageBox(0, text.constData(), "Quorvel Help", MB_OK);
+                                                       : QStringLiteral("the help file"));
+    if (Guide() && Guide()->missingGuide) text += ", and " + FromText(Guide()->missingGuide);
+    const QByteArray bytes = (text + '.').toLocal8Bit();
+    const QByteArray caption = Guide() ? QByteArray(Guide()->viewerCaption) : QByteArray("Help");
+    MessageBox(0, bytes.constData(), caption.constData(), MB_OK);
     return FALSE;
   }
   Show(page);

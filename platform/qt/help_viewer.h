@@ -9,7 +9,7 @@ bool HelpViewerVisible();
 QString HelpViewerCaption();
 QString HelpViewerPlainText();
 void CloseHelp();
-// Folders searched for user-guide.md; empty: beside the program, then the
-// source tree's docs/.
+// Folders searched for the program's guide instead of those its resource
+// names; empty restores those.
 void SetGuideFolders(const QStringList& folders);
 }  // namespace layer

@@ -36,6 +36,10 @@ const std::uint32_t kIconPixels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x0000
 const IconImage kIconImages[] = {{2, 2, kIconPixels}};
 const IconTemplate kIcons[] = {{"TESTICON", kIconImages, 1}};
 
+// No folders of its own: the tests name them (SetUserGuideFolders).
+const HelpGuideTemplate kHelpGuide = {"Test Help", "user-guide.md", nullptr,
+                                      "the test user guide is not there"};
+
 LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   received.push_back(Received{window, message, wParam, lParam});
   if (message == WM_CLOSE && keepOnClose) return 0;
@@ -45,8 +49,8 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-const ModuleResources moduleResources = {kMenus, std::size(kMenus), kDialogs, std::size(kDialogs),
-                                         kIcons, std::size(kIcons)};
+const ModuleResources moduleResources = {kMenus,  std::size(kMenus), kDialogs,   std::size(kDialogs),
+                                         kIcons,  std::size(kIcons), &kHelpGuide};
 
 const char* const kTestClass = "TestWindow";
 const char* const kPlainClass = "PlainWindow";

@@ -113,6 +113,6 @@ bool HelpViewerShown();
 std::string HelpViewerTitle();
 std::string HelpViewerText();
 void CloseHelpViewer();
-// Where WinHelp looks for the user guide, instead of beside the program and
-// in the source tree; an empty list restores those.
+// Where WinHelp looks for the program's guide, instead of the folders its
+// resource names; an empty list restores those.
 void SetUserGuideFolders(const std::vector<std::string>& folders);
