@@ -48,8 +48,15 @@ BOOL GetSaveFileName(OPENFILENAME* dialog);
 // Nonzero when the user confirmed a color; rgbResult changes only then.
 BOOL ChooseColor(CHOOSECOLOR* dialog);
 
+// Nonzero when the user chose a folder in a dialog that opens at start; the
+// chosen path, whole and with its zero, is in folder (size bytes), or the
+// call fails.
+BOOL ChooseFolder(LPCSTR title, LPCSTR start, LPSTR folder, DWORD size);
+
 using SaveFileNameHandler = BOOL (*)(OPENFILENAME* dialog);
 using ChooseColorHandler = BOOL (*)(CHOOSECOLOR* dialog);
+using ChooseFolderHandler = BOOL (*)(LPCSTR title, LPCSTR start, LPSTR folder, DWORD size);
 // Each returns the handler it replaces; null restores "no dialog".
 SaveFileNameHandler SetSaveFileNameHandler(SaveFileNameHandler handler);
 ChooseColorHandler SetChooseColorHandler(ChooseColorHandler handler);
+ChooseFolderHandler SetChooseFolderHandler(ChooseFolderHandler handler);

@@ -1,6 +1,7 @@
-// The real message box, save dialog and color chooser, installed over the
-// headless ones when the window system starts. Qt's own (not the desktop's)
-// dialogs, so that they behave alike everywhere and tests can drive them.
+// The real message box, save dialog, color chooser and folder dialog,
+// installed over the headless ones when the window system starts. Qt's own
+// (not the desktop's) dialogs, so that they behave alike everywhere and tests
+// can drive them.
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
@@ -124,12 +125,23 @@ BOOL ShowColorDialog(CHOOSECOLOR* request) {
   return TRUE;
 }
 
+BOOL ShowFolderDialog(LPCSTR title, LPCSTR start, LPSTR folder, DWORD size) {
+  QFileDialog dialog(nullptr, FromText(title), FromText(start));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  return CopyWhole(QFile::encodeName(dialog.selectedFiles().first()), folder, size) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 void InstallDialogs() {
   SetMessageBoxHandler(ShowMessageBox);
   SetSaveFileNameHandler(ShowSaveDialog);
   SetChooseColorHandler(ShowColorDialog);
+  SetChooseFolderHandler(ShowFolderDialog);
 }
 
 }  // namespace layer

@@ -19,7 +19,8 @@
 //   gdi.h         BeginPaint, EndPaint, GetDC, ReleaseDC, GetStockObject,
 //                 CreateSolidBrush, SelectObject, DeleteObject, Rectangle,
 //                 SetDIBitsToDevice: gdi.cpp
-//   common_dialogs.h, message_box.h  GetSaveFileName, ChooseColor, MessageBox:
+//   common_dialogs.h, message_box.h  GetSaveFileName, ChooseColor,
+//                 ChooseFolder, MessageBox:
 //                 common_dialogs_qt.cpp, installed over the headless ones in
 //                 platform/common_dialogs.cpp and platform/message_box.cpp
 //   cursors.h     LoadCursor, SetCursor, ShowCursor: cursors_qt.cpp over
@@ -28,8 +29,9 @@
 //   resources.h   the look-ups of the program's menus, dialogs, icons:
 //                 resources.cpp
 //   files.h, memory.h, replace_file.h, syscalls.h: headless, in platform/
-//   start-up      the application object: start.cpp; the start folder:
-//                 start_folder.cpp; main(): main.cpp
+//   start-up      the application object: start.cpp; main(): main.cpp, which
+//                 calls the program's StartUsage and EnterStartFolder
+//                 (platform/program.h, defined in ui/) and WinMain
 //   tests         the window tests' harness: inspect/ (linked by tests only)
 //
 // What the backend leaves out or does differently, on purpose:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/qt/start.h"
-#include "platform/qt/start_folder.h"
+#include "platform/program.h"
 #include "platform/windowing.h"
 
 int main(int argc, char** argv) {

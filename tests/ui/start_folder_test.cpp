@@ -2,25 +2,27 @@
 // no argument and no ODWELLS.MAT a folder dialog asks (Cancel ends with 0).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "platform/program.h"
 #include "platform/qt/inspect/inspect.h"
-#include "platform/qt/start_folder.h"
-#include "tests/platform/test_resources.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 class StartFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTestClasses(); }
+  void SetUp() override { StartWindowSystem(); }
   void TearDown() override { EXPECT_EQ(PendingModalActions(), 0); }
-  ScopedFolder folder;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = std::filesystem::current_path();
 };
 
 TEST_F(StartFolderTest, EntersTheFolderGivenAsArgument) {
   std::filesystem::create_directory("picture one");
   EXPECT_EQ(EnterStartFolder({"quorvel", "picture one"}), -1);
-  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "picture one");
+  EXPECT_EQ(std::filesystem::current_path(), folder / "picture one");
 }
 
 TEST_F(StartFolderTest, ABadFolderOrTooManyArgumentsEndTheProgram) {
@@ -33,31 +35,31 @@ TEST_F(StartFolderTest, ABadFolderOrTooManyArgumentsEndTheProgram) {
   EXPECT_NE(box.text.find("no such folder"), std::string::npos);
   EXPECT_TRUE(box.stopIcon);
   EXPECT_EQ(EnterStartFolder({"quorvel", "a", "b"}), 2);
-  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+  EXPECT_EQ(std::filesystem::current_path(), folder);
 }
 
 TEST_F(StartFolderTest, AFolderWithThePictureNeedsNoQuestion) {
   std::ofstream("ODWELLS.MAT") << "x";
   EXPECT_EQ(EnterStartFolder({"quorvel"}), -1);
-  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+  EXPECT_EQ(std::filesystem::current_path(), folder);
 }
 
 TEST_F(StartFolderTest, WithoutThePictureAsksForAFolderAndCancelEndsWithZero) {
   std::filesystem::create_directory("chosen");
   WhenNextModalShows([] { RejectModal(); });
   EXPECT_EQ(EnterStartFolder({"quorvel"}), 0);
-  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+  EXPECT_EQ(std::filesystem::current_path(), folder);
 
   ModalInfo asked;
   WhenNextModalShows([&] {
     asked = ActiveModal();
-    SetSaveFileText((folder.path() / "chosen").string());
+    SetSaveFileText((folder / "chosen").string());
     AcceptModal();
   });
   EXPECT_EQ(EnterStartFolder({"quorvel"}), -1);
   EXPECT_EQ(asked.kind, ModalKind::SaveFile);
   EXPECT_NE(asked.caption.find("ODWELLS.MAT"), std::string::npos);
-  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "chosen");
+  EXPECT_EQ(std::filesystem::current_path(), folder / "chosen");
 }
 
 }  // namespace

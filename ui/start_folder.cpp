@@ -1,0 +1,65 @@
+// The program's folder at start: an optional folder argument, or, when the
+// current folder holds no ODWELLS.MAT, a folder chosen in a folder dialog.
+// Ends with 0 when the user cancels the folder dialog, 1 for a folder that
+// cannot be entered, 2 for a usage error.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "image/picture.h"
+#include "platform/common_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/program.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: quorvel [FOLDER]\n"
+                               "Opens the picture in FOLDER (default: the current folder),\n"
+                               "which holds ODWELLS.MAT and, optionally, BOUNDS.QVL.\n";
+
+bool Enter(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+  return !error;
+}
+
+}  // namespace
+
+const char* StartUsage() { return kUsage; }
+
+int EnterStartFolder(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (arguments.size() == 2) {
+    const std::string& folder = arguments[1];
+    if (folder == "--help" || folder == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!Enter(folder)) {
+      const std::string text = "Cannot open the folder " + folder;
+      std::fprintf(stderr, "quorvel: %s\n", text.c_str());
+      MessageBox(0, text.c_str(), "Quorvel", MB_ICONHAND);
+      return 1;
+    }
+    return -1;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(kDwellsFileName, error)) return -1;
+  // Started from a desktop, in a folder without a picture: ask for one.
+  const std::string here = std::filesystem::current_path(error).string();
+  char chosen[kMaxSavePath] = {};
+  if (!ChooseFolder("Quorvel: choose the folder that holds ODWELLS.MAT", here.c_str(), chosen,
+                    sizeof chosen)) {
+    return 0;
+  }
+  if (!Enter(chosen)) {
+    const std::string text = std::string("Cannot open the folder ") + chosen;
+    MessageBox(0, text.c_str(), "Quorvel", MB_ICONHAND);
+    return 1;
+  }
+  return -1;
+}
