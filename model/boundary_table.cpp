@@ -2,6 +2,7 @@
 
 #include "model/extended.h"
 #include "model/integer_indefinite.h"
+#include "model/thousandths.h"
 
 BoundaryTable boundaryTable;
 
@@ -9,15 +10,6 @@ namespace {
 
 constexpr Rgb kGray = {128, 128, 128};
 constexpr Rgb kLightGray = {192, 192, 192};
-
-// The float's count of whole thousandths; the product is exact in double.
-std::int16_t Thousandths(float fraction) {
-  return TruncateOrIndefinite<std::int16_t>(static_cast<Extended>(fraction) * Extended{1000.0f});
-}
-
-float FractionOfThousandths(std::int16_t thousandths) {
-  return static_cast<float>(thousandths * 0.001);
-}
 
 // Halfway between two counts of thousandths, rounding toward zero. The sum is
 // taken in 32 bits: two very negative counts would wrap in 16 and land far
