@@ -1,0 +1,187 @@
+#include "image/picture_histogram.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "model/boundary_table.h"
+#include "model/thousandths.h"
+
+namespace {
+
+// Too few pixels do not repay a thread.
+constexpr std::size_t kPixelsPerThread = std::size_t{1} << 18;
+
+// Slots past the bins for the values counted apart. Beyond comes first: it
+// is the bin after the last, where the last cell's comparison leads.
+constexpr int kBeyondSlot = kHistogramBins;
+constexpr int kBelowSlot = kHistogramBins + 1;
+constexpr int kSlots = kHistogramBins + 2;
+
+// Finding a value's bin by a search over 8000 edges would cost more than
+// reading the value. Instead the values 0 .. pixelCount - 1 are cut into at
+// most 2^14 cells of 2^shift values, few enough to stay in a core's cache;
+// a bin is wider than a cell except on very small pictures, so a cell holds
+// at most one bin edge, and one comparison with it finds the bin. Two more
+// cells take the values at and above pixelCount and the negative ones.
+constexpr int kCellBits = 14;
+
+struct Cell {
+  std::int32_t nextEdge;  // the first value of the bin after the cell's first bin
+  std::uint16_t bin;      // the bin of the cell's first value
+  std::uint16_t crowded;  // more than one edge inside: search the edges
+};
+
+struct BinEdges {
+  std::uint32_t pixelCount;
+  int shift;
+  // Bin b holds the values from edge[b] up to, not including, edge[b + 1].
+  std::int32_t edge[kHistogramBins + 1];
+  std::vector<Cell> cells;
+};
+
+void TakeBinEdges(std::uint32_t pixelCount, BinEdges* edges) {
+  edges->pixelCount = pixelCount;
+  for (int k = 0; k < kHistogramThousandths; ++k) {
+    const std::int64_t low = ThousandthThreshold(k, pixelCount);
+    const std::int64_t width = std::max<std::int64_t>(0, ThousandthThreshold(k + 1, pixelCount) - low);
+    for (int j = 0; j < kHistogramStepsPerThousandth; ++j)
+      edges->edge[k * kHistogramStepsPerThousandth + j] =
+          static_cast<std::int32_t>(low + j * width / kHistogramStepsPerThousandth);
+  }
+  edges->edge[kHistogramBins] = ThousandthThreshold(kHistogramThousandths, pixelCount);
+  int shift = 0;
+  while ((static_cast<std::uint64_t>(pixelCount) >> shift) > (std::uint64_t{1} << kCellBits)) ++shift;
+  edges->shift = shift;
+  const std::size_t cellCount = ((std::uint64_t{pixelCount} - 1) >> shift) + 1;
+  edges->cells.resize(cellCount);
+  edges->cells.resize(cellCount + 2);
+  int bin = 0;
+  for (std::size_t c = 0; c < cellCount; ++c) {
+    const std::int64_t start = static_cast<std::int64_t>(c) << shift;
+    const std::int64_t end = start + (std::int64_t{1} << shift);
+    while (bin + 1 < kHistogramBins && edges->edge[bin + 1] <= start) ++bin;
+    const std::int32_t next = edges->edge[bin + 1];
+    const bool crowded = bin + 2 <= kHistogramBins && next < end && edges->edge[bin + 2] < end;
+    edges->cells[c] = {next, static_cast<std::uint16_t>(bin), static_cast<std::uint16_t>(crowded)};
+  }
+  constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+  edges->cells[cellCount] = {kNever, kBeyondSlot, 0};
+  edges->cells[cellCount + 1] = {kNever, kBelowSlot, 0};
+}
+
+struct CellLookup {
+  const Cell* cells;
+  const std::int32_t* edge;
+  std::uint32_t pixelCount;
+  std::uint32_t beyondCell;  // the number of cells of values below pixelCount
+  int shift;
+};
+
+// Without branches on the kind of value: inside and outside pixels mingle
+// along the set's edge, where branches would be mispredicted half the time.
+// Value 0 lands in the bin that holds it and is taken out afterwards.
+[[gnu::always_inline]] inline int SlotOf(CellLookup lookup, std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  // Negative values are huge unsigned, and their top bit takes them one
+  // cell further, to the cell of the negative ones.
+  const std::uint32_t index = u < lookup.pixelCount ? u >> lookup.shift : lookup.beyondCell + (u >> 31);
+  const Cell cell = lookup.cells[index];
+  if (cell.crowded) {
+    const std::int32_t* past = std::upper_bound(lookup.edge, lookup.edge + kHistogramBins + 1, value);
+    return static_cast<int>(past - lookup.edge) - 1;
+  }
+  return cell.bin + (value >= cell.nextEdge ? 1 : 0);
+}
+
+// Neighbouring pixels often share a slot (inside pixels always do), and one
+// increment after another of the same counter waits on memory; four sets of
+// counters, taken in turn, let them overlap.
+constexpr int kCounterSets = 4;
+
+void CountValues(const BinEdges& edges, const std::int32_t* dwells, std::size_t first,
+                 std::size_t end, std::uint32_t* slots, std::uint32_t* zeros) {
+  // Copied out, so that no counter's store can be taken to change them.
+  const CellLookup lookup{edges.cells.data(), edges.edge, edges.pixelCount,
+                          static_cast<std::uint32_t>(edges.cells.size() - 2), edges.shift};
+  std::vector<std::uint32_t> sets(std::size_t{kCounterSets} * kSlots, 0);
+  std::uint32_t* const s0 = sets.data();
+  std::uint32_t* const s1 = s0 + kSlots;
+  std::uint32_t* const s2 = s1 + kSlots;
+  std::uint32_t* const s3 = s2 + kSlots;
+  std::uint32_t zeroCount = 0;
+  std::size_t i = first;
+  for (; i + kCounterSets <= end; i += kCounterSets) {
+    const std::int32_t a = dwells[i], b = dwells[i + 1], c = dwells[i + 2], d = dwells[i + 3];
+    ++s0[SlotOf(lookup, a)];
+    ++s1[SlotOf(lookup, b)];
+    ++s2[SlotOf(lookup, c)];
+    ++s3[SlotOf(lookup, d)];
+    zeroCount += (a == 0) + (b == 0) + (c == 0) + (d == 0);
+  }
+  for (; i < end; ++i) {
+    ++s0[SlotOf(lookup, dwells[i])];
+    zeroCount += dwells[i] == 0;
+  }
+  for (int b = 0; b < kSlots; ++b) slots[b] = s0[b] + s1[b] + s2[b] + s3[b];
+  slots[SlotOf(lookup, 0)] -= zeroCount;
+  *zeros = zeroCount;
+}
+
+}  // namespace
+
+std::int32_t ThousandthThreshold(int k, std::uint32_t pixelCount) {
+  return TruncatedThreshold(FractionOfThousandths(static_cast<std::int16_t>(k)), pixelCount);
+}
+
+void TakePictureHistogram(const std::int32_t* dwells, std::uint32_t pixelCount,
+                          PictureHistogram* histogram, unsigned threads) {
+  std::memset(histogram, 0, sizeof *histogram);
+  histogram->pixelCount = pixelCount;
+  if (pixelCount == 0) return;
+  auto edges = std::make_unique<BinEdges>();
+  TakeBinEdges(pixelCount, edges.get());
+
+  std::size_t workers = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  workers = std::clamp<std::size_t>(pixelCount / kPixelsPerThread, 1, workers);
+  // 32-bit counts per worker: one worker never sees more than 2^31 values.
+  std::vector<std::uint32_t> slots(workers * kSlots, 0);
+  std::vector<std::uint32_t> zeros(workers, 0);
+  std::vector<std::thread> helpers;
+  helpers.reserve(workers - 1);
+  std::size_t done = 0;
+  std::size_t used = 1;
+  for (std::size_t w = 1; w < workers; ++w) {
+    const std::size_t first = pixelCount * (w - 1) / workers;
+    const std::size_t end = pixelCount * w / workers;
+    try {
+      helpers.emplace_back(CountValues, std::cref(*edges), dwells, first, end,
+                           slots.data() + w * kSlots, &zeros[w]);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the rest is counted here
+    }
+    done = end;
+    ++used;
+  }
+  CountValues(*edges, dwells, done, pixelCount, slots.data(), &zeros[0]);
+  for (std::thread& helper : helpers) helper.join();
+
+  for (std::size_t w = 0; w < used; ++w) {
+    const std::uint32_t* own = slots.data() + w * kSlots;
+    for (int b = 0; b < kHistogramBins; ++b) histogram->bins[b] += own[b];
+    histogram->inside += zeros[w];
+    histogram->below += own[kBelowSlot];
+    histogram->beyond += own[kBeyondSlot];
+  }
+}
+
+std::uint64_t PixelsBelowThousandth(const PictureHistogram& histogram, int k) {
+  k = std::clamp(k, 0, kHistogramThousandths);
+  std::uint64_t count = histogram.below;
+  for (int b = 0; b < k * kHistogramStepsPerThousandth; ++b) count += histogram.bins[b];
+  return count;
+}
