@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/palette/palette_test_support.h"
 
@@ -50,15 +53,50 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--bands", "8", "g.ggr", "a.qvl"},
                       std::vector<std::string>{"g.ggr", "a.qvl", "--bands"}));
 
+// Refused at once, before a byte is read: a FIFO that no one writes must not
+// hold the tool, a sparse gigabyte must not be read.
 TEST(PaletteProgram, InputThatCannotBeOpenedIsNamed) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.path / "folder.ggr");
-  for (const char* input : {"missing.ggr", "folder.ggr"}) {
+  ASSERT_EQ(mkfifo((folder.path / "fifo.map").c_str(), 0600), 0);
+  {
+    std::FILE* sparse = std::fopen((folder.path / "sparse.map").c_str(), "w");
+    ASSERT_NE(sparse, nullptr);
+    ASSERT_EQ(ftruncate(fileno(sparse), off_t{1} << 30), 0);
+    std::fclose(sparse);
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.ggr", "cannot open missing.ggr"},
+      {"folder.ggr", "folder.ggr is a folder, not a file"},
+      {"fifo.map", "fifo.map is not a regular file"},
+      {"sparse.map", "sparse.map is larger than 16 MB"},
+  };
+  for (const auto& [input, said] : cases) {
     ProgramResult result = RunPalette({input, "BOUNDS.QVL"}, folder.path);
     EXPECT_EQ(result.exitCode, 1) << input;
-    EXPECT_NE(result.err.find(input), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path / "BOUNDS.QVL"));
+}
+
+// A line is read only up to a fixed length; the one too long is named.
+TEST(PaletteProgram, LineTooLongIsNamed) {
+  ScratchFolder folder;
+  WriteWholeFile(folder.path / "zeros.map", std::string(1 << 20, '\0'));
+  WriteWholeFile(folder.path / "long.ggr", "GIMP Gradient\nName: " + std::string(5000, 'n') + "\n1\n");
+  WriteWholeFile(folder.path / "long.qvl", "0.00 1 2 3\n" + std::string(100000, ' ') + "\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"zeros.map", "zeros.map:1: line longer than 4096 characters"},
+      {"long.ggr", "long.ggr:2: line longer than 4096 characters"},
+      {"long.qvl", "long.qvl:2: line longer than 79 characters"},
+  };
+  for (const auto& [input, said] : cases) {
+    const std::string output = std::string(input).ends_with(".qvl") ? "out.ggr" : "out.qvl";
+    ProgramResult result = RunPalette({input, output}, folder.path);
+    EXPECT_EQ(result.exitCode, 1) << input;
+    EXPECT_EQ(result.err, std::string(said) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / output));
+  }
 }
 
 TEST(PaletteProgram, OutputThatCannotBeWrittenIsNamed) {

@@ -45,9 +45,9 @@ bool CheckBoundsText(std::istream& in, BoundsLines* lines, InputProblem* problem
   int lineNumber = 0;
   bool closed = false;
   float previous = 0.0f;
-  while (std::getline(in, raw)) {
+  for (LineRead read; (read = ReadBoundedLine(in, &raw)) != LineRead::End;) {
     ++lineNumber;
-    if (raw.size() + (in.eof() ? 0 : 1) > kLongestLine) {
+    if (read == LineRead::TooLong || raw.size() + (in.eof() ? 0 : 1) > kLongestLine) {
       return Fail(problem, lineNumber, "line longer than 79 characters");
     }
     float fraction = 0.0f;

@@ -85,16 +85,19 @@ bool ReadGimpGradient(std::istream& in, GimpGradient* gradient, InputProblem* pr
   gradient->segments.clear();
   std::string line;
   int lineNumber = 0;
-  if (!NextLine(in, &line, &lineNumber) || Trimmed(line) != kMagic) {
-    return Fail(problem, 1, "not a GIMP gradient: the first line must be \"GIMP Gradient\"");
+  if (!NextLine(in, &line, &lineNumber, problem) || Trimmed(line) != kMagic) {
+    return !Reported(problem) &&
+           Fail(problem, 1, "not a GIMP gradient: the first line must be \"GIMP Gradient\"");
   }
-  if (!NextLine(in, &line, &lineNumber)) {
-    return Fail(problem, lineNumber + 1, "expected the number of segments, found the end");
+  if (!NextLine(in, &line, &lineNumber, problem)) {
+    return !Reported(problem) &&
+           Fail(problem, lineNumber + 1, "expected the number of segments, found the end");
   }
   if (line.compare(0, kNamePrefix.size(), kNamePrefix) == 0) {
     gradient->name = std::string(Trimmed(std::string_view(line).substr(kNamePrefix.size())));
-    if (!NextLine(in, &line, &lineNumber)) {
-      return Fail(problem, lineNumber + 1, "expected the number of segments, found the end");
+    if (!NextLine(in, &line, &lineNumber, problem)) {
+      return !Reported(problem) &&
+             Fail(problem, lineNumber + 1, "expected the number of segments, found the end");
     }
   }
   long count = 0;
@@ -102,8 +105,9 @@ bool ReadGimpGradient(std::istream& in, GimpGradient* gradient, InputProblem* pr
     return Fail(problem, lineNumber, "expected the number of segments (1 or more)");
   }
   for (long i = 0; i < count; ++i) {
-    if (!NextLine(in, &line, &lineNumber)) {
-      return Fail(problem, lineNumber + 1,
+    if (!NextLine(in, &line, &lineNumber, problem)) {
+      return !Reported(problem) &&
+             Fail(problem, lineNumber + 1,
                   "expected segment " + std::to_string(i + 1) + " of " + std::to_string(count) +
                       ", found the end");
     }

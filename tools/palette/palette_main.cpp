@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/replace_file.h"
+#include "platform/syscalls.h"
 #include "tools/command_line.h"
 #include "tools/palette/bounds_export.h"
 #include "tools/palette/gimp_gradient.h"
@@ -54,13 +57,32 @@ void PrintWarnings(const std::string& name, const std::vector<InputProblem>& war
   }
 }
 
-void OpenInput(const std::string& path, std::ifstream* in) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    Fail(std::string(kProgram) + ": " + path + " is a folder, not a file");
+// Palettes and gradients are a few kilobytes; anything far larger is not one.
+constexpr off_t kLargestInput = off_t{16} << 20;
+
+// The whole input, which must be a regular file: opened without blocking, so
+// a FIFO cannot hold the tool, and asked through its descriptor.
+void OpenInput(const std::string& path, std::istringstream* in) {
+  const std::string name = std::string(kProgram) + ": " + path;
+  const int fd = gSystemCalls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) Fail(std::string(kProgram) + ": cannot open " + path + ": " + std::strerror(errno));
+  struct stat st;
+  if (gSystemCalls.fstat(fd, &st) != 0) Fail(name + ": " + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) Fail(name + " is a folder, not a file");
+  if (!S_ISREG(st.st_mode)) Fail(name + " is not a regular file");
+  if (st.st_size > kLargestInput) Fail(name + " is larger than 16 MB, too large for a palette");
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = gSystemCalls.read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(std::string(kProgram) + ": cannot read " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  in->open(path, std::ios::binary);
-  if (!*in) Fail(std::string(kProgram) + ": cannot open " + path + ": " + std::strerror(errno));
+  gSystemCalls.close(fd);
+  bytes.resize(done);
+  in->str(bytes);
 }
 
 // Control characters would break the gradient's one-line name.
@@ -84,7 +106,7 @@ void WriteBoundsOrFail(const std::string& path, const BoundaryTable& table) {
 }
 
 void GradientToBounds(const PaletteArguments& arguments) {
-  std::ifstream in;
+  std::istringstream in;
   OpenInput(arguments.input, &in);
   GimpGradient gradient;
   InputProblem problem;
@@ -97,7 +119,7 @@ void GradientToBounds(const PaletteArguments& arguments) {
 }
 
 void PaletteToBounds(const PaletteArguments& arguments) {
-  std::ifstream in;
+  std::istringstream in;
   OpenInput(arguments.input, &in);
   TextPalette palette;
   InputProblem problem;
@@ -108,15 +130,19 @@ void PaletteToBounds(const PaletteArguments& arguments) {
 }
 
 void BoundsToGradient(const PaletteArguments& arguments) {
-  std::ifstream in;
+  std::istringstream in;
   OpenInput(arguments.input, &in);
   BoundsLines lines;
   InputProblem problem;
   if (!CheckBoundsText(in, &lines, &problem)) Fail(DescribeProblem(arguments.input, problem));
-  in.close();
   BoundaryTable table = {};
-  // The lines were checked above, so the program's own reader takes them all.
-  ReadBoundsFrom(arguments.input.c_str(), table, kTablePixelCount);
+  // The lines were checked above, so the program's own reader takes them
+  // all, from the very bytes that were checked.
+  std::string checked = in.str();
+  std::FILE* stream = fmemopen(checked.data(), checked.size(), "r");
+  if (stream == nullptr) Fail(std::string(kProgram) + ": " + std::strerror(errno));
+  ReadBoundsFromStream(stream, table, kTablePixelCount);
+  std::fclose(stream);
   if (table.last < 1) Fail(arguments.input + ": holds no band to export");
   std::vector<InputProblem> warnings;
   GimpGradient gradient =

@@ -5,10 +5,35 @@ std::string DescribeProblem(const std::string& name, const InputProblem& problem
   return name + ":" + std::to_string(problem.line) + ": " + problem.text;
 }
 
-bool NextLine(std::istream& in, std::string* line, int* lineNumber) {
-  if (!std::getline(in, *line)) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
+LineRead ReadBoundedLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* source = in.rdbuf();
+  for (;;) {
+    const int c = source->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line->empty() ? LineRead::End : LineRead::Line;
+    }
+    if (c == '\n') return LineRead::Line;
+    if (line->size() == kLongestTextLine) return LineRead::TooLong;
+    line->push_back(static_cast<char>(c));
+  }
+}
+
+std::string TooLongText(std::size_t longest) {
+  return "line longer than " + std::to_string(longest) + " characters";
+}
+
+bool NextLine(std::istream& in, std::string* line, int* lineNumber, InputProblem* problem) {
+  const LineRead read = ReadBoundedLine(in, line);
+  if (read == LineRead::End) return false;
   ++*lineNumber;
+  if (read == LineRead::TooLong) {
+    problem->line = *lineNumber;
+    problem->text = TooLongText(kLongestTextLine);
+    return false;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }
 

@@ -7,7 +7,8 @@ bool ReadTextPalette(std::istream& in, TextPalette* palette, InputProblem* probl
   std::string line;
   int lineNumber = 0;
   for (int entry = 0; entry < kPaletteEntries; ++entry) {
-    if (!NextLine(in, &line, &lineNumber)) {
+    if (!NextLine(in, &line, &lineNumber, problem)) {
+      if (Reported(problem)) return false;
       problem->line = lineNumber + 1;
       problem->text = "expected 256 colors, found " + std::to_string(entry);
       return false;
