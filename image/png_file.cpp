@@ -70,6 +70,8 @@ bool EncodePng(png_structp png, png_infop info, SafeWrite* file, const std::uint
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kCompressionLevel);
+  // Large IDAT chunks: fewer, larger writes.
+  png_set_compression_buffer_size(png, 1 << 20);
   if (textCount > 0) png_set_text(png, info, texts, textCount);
   png_write_info(png, info);
   CompressPictureRows(png, pixels, height, stride);

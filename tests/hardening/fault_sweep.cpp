@@ -1,14 +1,16 @@
 #include "tests/hardening/fault_sweep.h"
 
-CallCounts CountCalls(const std::function<void()>& operation) {
-  ScopedFaults counting;
+CallCounts CountCalls(const std::function<void()>& operation, const FaultPlan& base) {
+  FaultPlan plan = base;
+  plan.nth = 0;
+  ScopedFaults counting(plan);
   operation();
   CallCounts counts{};
   for (std::size_t k = 0; k < kCallKinds; ++k) counts[k] = counting.Count(static_cast<Call>(k));
   return counts;
 }
 
-std::vector<FaultPlan> PlansFor(const CallCounts& counts) {
+std::vector<FaultPlan> PlansFor(const CallCounts& counts, const FaultPlan& base) {
   std::vector<FaultPlan> plans;
   for (std::size_t k = 0; k < kCallKinds; ++k) {
     auto call = static_cast<Call>(k);
@@ -17,7 +19,13 @@ std::vector<FaultPlan> PlansFor(const CallCounts& counts) {
     if (call == Call::Read) faults.push_back(Fault::EndOfFile);
     if (call == Call::Write) faults.push_back(Fault::ZeroWrite);
     for (Fault fault : faults) {
-      for (int n = 1; n <= counts[k]; ++n) plans.push_back({call, n, fault});
+      for (int n = 1; n <= counts[k]; ++n) {
+        FaultPlan plan = base;
+        plan.call = call;
+        plan.nth = n;
+        plan.fault = fault;
+        plans.push_back(plan);
+      }
     }
   }
   return plans;

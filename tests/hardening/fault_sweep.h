@@ -12,9 +12,11 @@
 
 using CallCounts = std::array<int, kCallKinds>;
 
-CallCounts CountCalls(const std::function<void()>& operation);
+// base says how the file system behaves (withoutTmpfile) for the count and
+// for every plan.
+CallCounts CountCalls(const std::function<void()>& operation, const FaultPlan& base = {});
 // Reads fail or end early; writes fail or transfer nothing; the rest fail.
-std::vector<FaultPlan> PlansFor(const CallCounts& counts);
+std::vector<FaultPlan> PlansFor(const CallCounts& counts, const FaultPlan& base = {});
 // "open 2, read 3, alloc 3", for the record of a run.
 std::string Summary(const CallCounts& counts);
 // "write #3 transfers nothing", for traces.

@@ -250,13 +250,17 @@ bool MustBeReported(const FaultPlan& plan, bool inPlace) {
   }
 }
 
-class FaultSweepWriters : public testing::TestWithParam<SafeWriterCase> {};
+// Each writer on a file system with unnamed temporaries (O_TMPFILE) and on
+// one without, where the temporary has a name.
+class FaultSweepWriters : public testing::TestWithParam<std::tuple<SafeWriterCase, bool>> {};
 
 // Every call of the command failed in turn: either the failure is reported
 // and the old file is as it was, or the new file is whole and nothing is
 // said. Never a silence over a short file, never a temporary left behind.
 TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
-  const SafeWriterCase& writer = GetParam();
+  const SafeWriterCase& writer = std::get<0>(GetParam());
+  FaultPlan fileSystem;
+  fileSystem.withoutTmpfile = std::get<1>(GetParam());
   ScratchFolder folder;
   MessageCapture messages;
   ResetPicture();
@@ -271,11 +275,13 @@ TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
   auto putOld = [&] {
     unlink(other.c_str());
     WriteFile(path, oldBytes);
-    if (writer.hardLinked) ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    if (writer.hardLinked) {
+      ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    }
   };
 
   putOld();
-  CallCounts counts = CountCalls([&] { writer.run(messages, path); });
+  CallCounts counts = CountCalls([&] { writer.run(messages, path); }, fileSystem);
   ASSERT_TRUE(messages.shown().empty());
   const std::string newBytes = ReadFile(path);
   ASSERT_NE(newBytes, oldBytes);
@@ -284,7 +290,7 @@ TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
   // The folder's sync comes after the rename: the new file is there then.
   const int lastSync = counts[static_cast<int>(Call::Fsync)];
 
-  std::vector<FaultPlan> plans = PlansFor(counts);
+  std::vector<FaultPlan> plans = PlansFor(counts, fileSystem);
   for (const FaultPlan& plan : plans) {
     SCOPED_TRACE(Describe(plan));
     putOld();
@@ -300,7 +306,9 @@ TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
     } else {
       EXPECT_TRUE(FailureMessageIs(messages.shown(), {writer.cannotOpenText, writer.failedText}))
           << messages.shown()[0].text;
-      if (plan.call == Call::Write) EXPECT_EQ(messages.shown()[0].text, writer.failedText);
+      if (plan.call == Call::Write) {
+        EXPECT_EQ(messages.shown()[0].text, writer.failedText);
+      }
       const bool afterRename = plan.call == Call::Fsync && plan.nth == lastSync;
       if (afterRename && !writer.hardLinked) {
         EXPECT_EQ(ReadFile(path), newBytes);
@@ -320,10 +328,16 @@ TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
   }
   ResetPicture();
   EXPECT_EQ(GlobalBlocksHeld(), 0u);
-  std::printf("%s: calls %s; %zu faulty runs\n", writer.name, Summary(counts).c_str(), plans.size());
+  std::printf("%s%s: calls %s; %zu faulty runs\n", writer.name,
+              fileSystem.withoutTmpfile ? " (named temporary)" : "", Summary(counts).c_str(),
+              plans.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FaultSweepWriters, testing::ValuesIn(kSafeWriters),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, FaultSweepWriters,
+                         testing::Combine(testing::ValuesIn(kSafeWriters), testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_NamedTemporary" : "_UnnamedTemporary");
+                         });
 
 }  // namespace

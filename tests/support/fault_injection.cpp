@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <fcntl.h>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -11,8 +13,7 @@ FaultPlan gPlan;
 std::array<int, kCallKinds> gCounts{};
 bool gFired = false;
 Call gAfterCall = Call::Open;
-int gAfterNth = 0;
-std::function<void()> gAfterAction;
+std::function<bool()> gAfterAction;
 bool gInAction = false;
 
 std::size_t Index(Call call) { return static_cast<std::size_t>(call); }
@@ -29,16 +30,15 @@ bool Hit(Call call) {
 }
 
 void AfterReturn(Call call) {
-  if (gInAction || !gAfterAction || call != gAfterCall || gCounts[Index(call)] != gAfterNth) return;
+  if (gInAction || !gAfterAction || call != gAfterCall) return;
   gInAction = true;
   const int saved = errno;
-  std::function<void()> action = std::move(gAfterAction);
-  gAfterAction = nullptr;
   // The action runs on the real table.
   const SystemCalls wrapped = gSystemCalls;
   gSystemCalls = RealSystemCalls();
-  action();
+  const bool done = gAfterAction();
   gSystemCalls = wrapped;
+  if (done) gAfterAction = nullptr;
   errno = saved;
   gInAction = false;
 }
@@ -78,6 +78,12 @@ template <Call kind, auto Member, typename R, typename... A>
 struct Wrapper<kind, Member, R (*)(A...)> {
   static R Run(A... args) {
     const auto real = RealSystemCalls().*Member;
+    if constexpr (kind == Call::Openat) {
+      if (gPlan.withoutTmpfile && !gInAction && (std::get<2>(std::tuple<A...>(args...)) & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;  // not counted: no file system call was made
+        return -1;
+      }
+    }
     const bool fail = Hit(kind);
     if constexpr (std::is_void_v<R>) {
       real(args...);
@@ -128,8 +134,7 @@ ScopedFaults::~ScopedFaults() {
 int ScopedFaults::Count(Call call) const { return gCounts[Index(call)]; }
 bool ScopedFaults::Fired() const { return gFired; }
 
-void ScopedFaults::AfterCall(Call call, int nth, std::function<void()> action) {
+void ScopedFaults::AfterCall(Call call, std::function<bool()> action) {
   gAfterCall = call;
-  gAfterNth = nth;
   gAfterAction = std::move(action);
 }

@@ -20,6 +20,9 @@ struct FaultPlan {
   int nth = 0;  // 1-based; 0 injects nothing and only counts
   Fault fault = Fault::Fail;
   int error = 0;  // errno of the failure; 0 takes the call's usual one
+  // The file system has no unnamed files: an open with O_TMPFILE fails with
+  // EOPNOTSUPP, so the writer makes a named temporary.
+  bool withoutTmpfile = false;
 };
 
 // Calls that have no failure to report (free, umask).
@@ -38,7 +41,7 @@ class ScopedFaults {
 
   int Count(Call call) const;
   bool Fired() const;
-  // Runs action once, right after the nth call of that entry returns (the
-  // action's own calls are not counted).
-  void AfterCall(Call call, int nth, std::function<void()> action);
+  // Runs action right after each call of that entry returns, until it says
+  // it is done (the action's own calls go to the real table, uncounted).
+  void AfterCall(Call call, std::function<bool()> action);
 };
