@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -241,6 +245,103 @@ TEST_F(RenderFolder, BoundsFromPngGivesBackTheSameTable) {
     EXPECT_NE(refused.err.find(source), std::string::npos) << refused.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path / "x.bmp"));
+}
+
+// libpng itself, apart from the program's writer, reads the pixels back.
+TEST_F(RenderFolder, PngReadsBackInLibpngAsTheBitmap) {
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.bmp"}, folder.path).exitCode, 0);
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.png"}, folder.path).exitCode, 0);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder.path / "out.png").c_str()))
+      << image.message;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  EXPECT_EQ(image.width, kWidth);
+  EXPECT_EQ(image.height, kHeight);
+  EXPECT_EQ(rgb, RgbRowsOfBitmap(ReadWholeFile(folder.path / "out.bmp")));
+}
+
+// Names are bytes: a name that is not UTF-8 is written as given, and only it.
+TEST_F(RenderFolder, NameThatIsNotUtf8IsWrittenAsGiven) {
+  const std::string name = "pict\xe9\xff.png";
+  ProgramResult run = RunProgram(kRender, {"--output", name}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BOUNDS.QVL", "ODWELLS.MAT", name}));
+  EXPECT_EQ(ReadWholeFile(folder.path / name).substr(1, 3), "PNG");
+}
+
+// --bounds-from refuses at once what is not a regular file (a FIFO that no
+// one writes would hold the tool for ever) and a table chunk whose CRC
+// does not match.
+TEST_F(RenderFolder, BoundsFromRefusesFifosFoldersAndDamagedChunks) {
+  ASSERT_EQ(RunProgram(kRender, {"--output", "out.png"}, folder.path).exitCode, 0);
+  std::string damaged = ReadWholeFile(folder.path / "out.png");
+  const std::size_t text = damaged.find("tEXtquorvel-bounds");
+  ASSERT_NE(text, std::string::npos);
+  damaged[text + 20] ^= 0x01;  // a digit of the table
+  WriteWholeFile(folder.path / "damaged.png", damaged);
+  ASSERT_EQ(mkfifo((folder.path / "fifo.png").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.path / "folder.png");
+  const std::pair<const char*, const char*> cases[] = {
+      {"fifo.png", "fifo.png is not a regular file"},
+      {"folder.png", "folder.png is a folder, not a PNG picture"},
+      {"damaged.png", "CRC error"},
+  };
+  for (const auto& [source, said] : cases) {
+    ProgramResult run = RunProgram(kRender, {"--bounds-from", source, "--output", "x.bmp"}, folder.path);
+    EXPECT_EQ(run.exitCode, 1) << source;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "x.bmp"));
+}
+
+// A file system with too little room for the new picture: the old one stays
+// byte for byte, the tool says why and exits 1. A small tmpfs, mounted in a
+// mount namespace of its own so that it goes when the test ends.
+TEST_F(RenderFolder, NearlyFullFileSystemKeepsTheOldPng) {
+  if (geteuid() != 0 || RunProgram("/usr/bin/unshare", {"--mount", "true"}, folder.path).exitCode != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here; the writers' fault sweep fails the same writes";
+  // A noisy picture, far larger than the room left.
+  std::vector<std::int32_t> values(300 * 300);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>((i * 2654435761u) % 90000);
+  std::string error;
+  ASSERT_TRUE(WriteDwellFile((folder.path / "ODWELLS.MAT").c_str(), 300, 300, "noise", values.data(), &error));
+  WriteWholeFile(folder.path / "old.png", ReadWholeFile(folder.path / "BOUNDS.QVL") + "an old picture");
+  WriteWholeFile(folder.path / "full.sh",
+                 "set -e\n"
+                 "mkdir disk\n"
+                 "mount -t tmpfs -o size=256k tmpfs disk\n"
+                 "cp old.png disk/out.png\n"
+                 "dd if=/dev/zero of=disk/filler bs=4k 2>/dev/null || true\n"
+                 "truncate -s -16k disk/filler\n"
+                 "set +e\n"
+                 "\"$1\" --output disk/out.png\n"
+                 "echo \"exit $?\"\n"
+                 "cmp -s old.png disk/out.png && echo same\n"
+                 "ls -A disk\n");
+  ProgramResult run = RunProgram("/usr/bin/unshare", {"--mount", "sh", "full.sh", kRender}, folder.path);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "exit 1\nsame\nfiller\nout.png\n") << run.err;
+  EXPECT_NE(run.err.find(kBitmapWriteFailedText), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+}
+
+// The headless tools need no Qt, nor anything of a display.
+TEST(HeadlessTools, LinkNoQt) {
+  ScratchFolder folder;
+  for (const std::string& tool : {kRender, std::string(QUORVEL_DWELLS_EXE), std::string(QUORVEL_PALETTE_EXE)}) {
+    ProgramResult run = RunProgram("/usr/bin/readelf", {"-d", tool}, folder.path);
+    ASSERT_EQ(run.exitCode, 0) << tool;
+    EXPECT_NE(run.out.find("(NEEDED)"), std::string::npos) << tool;
+    EXPECT_EQ(run.out.find("libQt"), std::string::npos) << tool << "\n" << run.out;
+    EXPECT_EQ(run.out.find("libX11"), std::string::npos) << tool;
+  }
 }
 
 }  // namespace
