@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -105,6 +106,11 @@ QWidget* MakeControl(const DialogItemTemplate& item, QWidget* parent, HWND dialo
       Deliver(dialog, WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(control.value));
     });
     return radio;
+  }
+  if (IsClass(item.className, "EDIT")) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setMaxLength(255);
+    return edit;
   }
   if (IsClass(item.className, "BUTTON")) {
     auto* button = new QPushButton(text, parent);

@@ -2,6 +2,7 @@
 // conversion between the callers' 8-bit text and Qt's.
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,8 @@ BOOL SetWindowText(HWND window, LPCSTR text) {
     button->setText(value);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(value);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(value);
   } else if (record->hasCanvas) {
     static_cast<CanvasWidget*>(widget)->text = value;
     widget->update();
@@ -54,6 +57,7 @@ QString TextOf(HWND window) {
   QWidget* widget = record->widget;
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (record->hasCanvas) return static_cast<CanvasWidget*>(widget)->text;
   return widget->windowTitle();
 }
