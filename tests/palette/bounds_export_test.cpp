@@ -31,7 +31,7 @@ void ExpectSameTable(const BoundaryTable& a, const BoundaryTable& b) {
 }
 
 TEST(BoundsExport, GradientReadsBackIntoTheSameTable) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "mine.qvl", kTableText);
   ProgramResult result = RunPalette({"mine.qvl", "mine.ggr"}, folder.path);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -53,7 +53,7 @@ TEST(BoundsExport, GradientReadsBackIntoTheSameTable) {
 }
 
 TEST(BoundsExport, SaysWhatTheGradientCannotCarry) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "striped.qvl",
                  "0.10   255 255 255   128 128 128\n"
                  "0.50   128 128 128   192 192 192     1 2 3   4 5 6   25\n"
@@ -75,7 +75,7 @@ TEST(BoundsExport, SaysWhatTheGradientCannotCarry) {
 }
 
 TEST(BoundsExport, FractionsBelowZeroAreTakenAsZero) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "low.qvl",
                  "-0.50 10 10 10 20 20 20\n-0.20 30 30 30 40 40 40\n0.50 1 2 3 4 5 6\n1.00 4 5 6\n");
   ProgramResult result = RunPalette({"low.qvl", "low.ggr"}, folder.path);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBounds{kLongLine.c_str(), 1, "longer than 79"}));
 
 TEST(BoundsExport, BadFileExitsWithItsLineAndWritesNothing) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "BOUNDS.QVL", "0.00 1 2 3\n0.50 1 2 3 4 5\n1.00 0 0 0\n");
   ProgramResult result = RunPalette({"BOUNDS.QVL", "out.ggr"}, folder.path);
   EXPECT_EQ(result.exitCode, 1);

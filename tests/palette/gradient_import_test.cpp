@@ -66,7 +66,7 @@ class GradientImport : public ::testing::TestWithParam<GradientCase> {};
 
 TEST_P(GradientImport, RenderMatchesTheGradientAtEveryBandEnd) {
   const GradientCase& c = GetParam();
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "source.ggr", c.text);
   ProgramResult result = RunPalette({"source.ggr", "BOUNDS.QVL"}, folder.path);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GradientImport, ForegroundEndColorsAreNamedAndTheStoredColorUsed) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "fg.ggr",
                  "GIMP Gradient\nName: fg\n1\n0 0.5 1 1 0 0 1 0 0 1 1 0 0 1 0\n");
   ProgramResult result = RunPalette({"fg.ggr", "fg.qvl"}, folder.path);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected segment 2 of 3"}));
 
 TEST(GradientImport, BadFileExitsWithItsLineAndWritesNothing) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "palette.ggr",
                  "GIMP Gradient\nName: x\n1\n0 0.5 1 0 0 0 1 1 1 1\n");
   WriteWholeFile(folder.path / "BOUNDS.QVL", "0.00 1 2 3\n");

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kGradient = "GIMP Gradient\nName: g\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n";
 
 TEST(PaletteProgram, HelpNamesTheConversions) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   ProgramResult result = RunPalette({"--help"}, folder.path);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out.rfind("Usage: quorvel-palette [--bands N] INPUT OUTPUT\n", 0), 0u);
@@ -26,7 +26,7 @@ TEST(PaletteProgram, HelpNamesTheConversions) {
 class UsageErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(UsageErrors, ExitTwoWithOneLineAndWriteNothing) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "g.ggr", kGradient);
   WriteWholeFile(folder.path / "t.qvl", "0.00 1 2 3\n1.00 0 0 0\n");
   ProgramResult result = RunPalette(GetParam(), folder.path);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Refused at once, before a byte is read: a FIFO that no one writes must not
 // hold the tool, a sparse gigabyte must not be read.
 TEST(PaletteProgram, InputThatCannotBeOpenedIsNamed) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   std::filesystem::create_directory(folder.path / "folder.ggr");
   ASSERT_EQ(mkfifo((folder.path / "fifo.map").c_str(), 0600), 0);
   {
@@ -100,7 +100,7 @@ TEST(PaletteProgram, LineTooLongIsNamed) {
 }
 
 TEST(PaletteProgram, OutputThatCannotBeWrittenIsNamed) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "g.ggr", kGradient);
   WriteWholeFile(folder.path / "t.qvl", "0.00 1 2 3\n1.00 1 2 3\n");
   for (auto [input, output] : {std::pair{"g.ggr", "no/such/folder/BOUNDS.QVL"},
@@ -114,7 +114,7 @@ TEST(PaletteProgram, OutputThatCannotBeWrittenIsNamed) {
 }
 
 TEST(PaletteProgram, ExtensionsInAnyCaseAndTheDashDashSeparator) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "-odd.GGR", kGradient);
   ProgramResult result = RunPalette({"--", "-odd.GGR", "bounds.QvL"}, folder.path);
   ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -33,7 +33,7 @@ class PaletteBands : public ::testing::TestWithParam<int> {};
 
 TEST_P(PaletteBands, BandKStartsAtKOverNWithItsEntry) {
   int bands = GetParam();
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "wild.map", PaletteText());
   std::vector<std::string> args = {"wild.map", "BOUNDS.QVL"};
   if (bands != kDefaultPaletteBands) args = {"--bands", std::to_string(bands), "wild.map", "BOUNDS.QVL"};
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPalette{201, nullptr, "expected 256 colors, found 200"}));
 
 TEST(PaletteProgram, BandCountOutsideOneTo49IsAUsageError) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "wild.map", PaletteText());
   for (const char* count : {"0", "50", "-3", "16x", ""}) {
     ProgramResult result = RunPalette({"--bands", count, "wild.map", "out.qvl"}, folder.path);

@@ -16,7 +16,7 @@ std::string Word(std::uint32_t v) {
 }
 
 TEST(WriteDwellFile, HeaderTitleThenValuesInStoredOrder) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   const std::int32_t values[] = {1, -2, 3, 0x01020304, INT32_MIN, 6};
   std::string error;
   std::string path = (folder.path / "ODWELLS.MAT").string();
@@ -27,7 +27,7 @@ TEST(WriteDwellFile, HeaderTitleThenValuesInStoredOrder) {
 }
 
 TEST(WriteDwellFile, RefusesDimensionsTheFormatCannotHold) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   std::string path = (folder.path / "big.mat").string();
   std::string error;
   const std::int32_t value = 1;
@@ -37,7 +37,7 @@ TEST(WriteDwellFile, RefusesDimensionsTheFormatCannotHold) {
 }
 
 TEST(WriteDwellFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   std::filesystem::path path = folder.path / "ODWELLS.MAT";
   WriteWholeFile(path, "old contents");
   const std::int32_t values[] = {1, 2, 3, 4};
@@ -59,7 +59,7 @@ TEST(WriteDwellFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST(WriteDwellFile, MissingFolderIsReported) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   std::string path = (folder.path / "no" / "such.mat").string();
   std::string error;
   const std::int32_t value = 1;

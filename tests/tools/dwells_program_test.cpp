@@ -19,7 +19,7 @@ std::uint32_t WordAt(const std::string& bytes, std::size_t offset) {
 }
 
 TEST(DwellsProgram, WritesRankScaledViewWithTitle) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   ProgramResult run = RunProgram(kDwells, {"--size", "7x5", "--center", "-0.75,0.1",
                                            "--view-width", "0.5", "--iterations", "200",
                                            "--title", "Valley"}, folder.path);
@@ -43,7 +43,7 @@ TEST(DwellsProgram, WritesRankScaledViewWithTitle) {
 }
 
 TEST(DwellsProgram, SeparateOptionsAndOutputName) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   ProgramResult run = RunProgram(kDwells, {"--width", "3", "--height", "2", "--center-x", "0.3",
                                            "--center-y", "0", "--output", "small.mat"},
                                  folder.path);
@@ -55,7 +55,7 @@ TEST(DwellsProgram, SeparateOptionsAndOutputName) {
 }
 
 TEST(DwellsProgram, UsageErrorsExitTwoWithOneLine) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   const std::vector<std::vector<std::string>> cases = {
       {"--size", "800"}, {"--size", "0x5"}, {"--width", "70000"}, {"--center", "1"},
       {"--center-x", "abc"}, {"--view-width", "-1"}, {"--iterations", "0"},
@@ -71,7 +71,7 @@ TEST(DwellsProgram, UsageErrorsExitTwoWithOneLine) {
 }
 
 TEST(DwellsProgram, HelpAndUnwritableOutput) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   ProgramResult help = RunProgram(kDwells, {"--help"}, folder.path);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--view-width"), std::string::npos);
@@ -85,7 +85,7 @@ TEST(DwellsProgram, HelpAndUnwritableOutput) {
 TEST(DwellsProgram, ProgressLineOnATerminal) {
   const std::string script = "/usr/bin/script";
   if (!std::filesystem::exists(script)) GTEST_SKIP() << "util-linux script is not installed";
-  ScratchFolder folder;
+  ProgramFolder folder;
   // script gives the program a terminal and copies what it printed there.
   ProgramResult run = RunProgram(
       script, {"-qec", "'" + kDwells + "' --size 40x30 --iterations 100", "/dev/null"}, folder.path);

@@ -82,7 +82,7 @@ struct RenderFolder : ::testing::Test {
     MakeDwells(folder.path);
     WriteWholeFile(folder.path / "BOUNDS.QVL", kBounds);
   }
-  ScratchFolder folder;
+  ProgramFolder folder;
 };
 
 TEST_F(RenderFolder, BitmapIsWhatTheProgramSaves) {
@@ -349,7 +349,7 @@ TEST(HeadlessTools, LinkNoQt) {
 namespace {
 
 TEST(DwellsThenRender, TheMakersFileRendersWithTheDefaultTable) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   ProgramResult made = RunProgram(QUORVEL_DWELLS_EXE, {"--size", "33x21", "--iterations", "300"},
                                   folder.path);
   ASSERT_EQ(made.exitCode, 0) << made.err;

@@ -39,13 +39,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-ScratchFolder::ScratchFolder() {
+ProgramFolder::ProgramFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-tools-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   path = pattern;
 }
 
-ScratchFolder::~ScratchFolder() {
+ProgramFolder::~ProgramFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }

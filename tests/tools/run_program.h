@@ -16,11 +16,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::filesystem::path& folder);
 
 // A fresh folder under the temp folder, removed with everything in it.
-struct ScratchFolder {
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+struct ProgramFolder {
+  ProgramFolder();
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
   std::filesystem::path path;
 };
 

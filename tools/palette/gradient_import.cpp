@@ -46,9 +46,9 @@ bool IsOpaque(const GradientColor& color) { return color.alpha >= 1.0; }
 
 }  // namespace
 
-std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
+std::vector<PaletteBand> GradientBands(const GimpGradient& gradient,
                                      std::vector<InputProblem>* warnings) {
-  std::vector<ColorBand> bands;
+  std::vector<PaletteBand> bands;
   bool warnedAlpha = false;
   for (const GradientSegment& segment : gradient.segments) {
     if (!warnedAlpha && (!IsOpaque(segment.leftColor) || !IsOpaque(segment.rightColor))) {
@@ -68,7 +68,7 @@ std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
     std::vector<double> cuts = CutsOf(segment);
     cuts.push_back(segment.right);
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-      ColorBand band = {HundredthsOf(cuts[i]), RgbOf(SegmentColorAt(segment, cuts[i])),
+      PaletteBand band = {HundredthsOf(cuts[i]), RgbOf(SegmentColorAt(segment, cuts[i])),
                         RgbOf(SegmentColorAt(segment, cuts[i + 1]))};
       // A step holds each side's color up to the step, which may sit a little
       // off the grid of hundredths that the cut stands on.
@@ -84,7 +84,7 @@ std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
 
 void GradientToTable(const GimpGradient& gradient, std::uint32_t pixelCount,
                      BoundaryTable* table, std::vector<InputProblem>* warnings) {
-  std::vector<ColorBand> bands = GradientBands(gradient, warnings);
+  std::vector<PaletteBand> bands = GradientBands(gradient, warnings);
   FitCounts counts = FitBands(&bands);
   if (counts.dropped > 0) {
     warnings->push_back({0, "bands narrower than a hundredth left out: " +

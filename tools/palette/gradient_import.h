@@ -15,7 +15,7 @@ constexpr int kBandsPerCurvedSegment = 4;
 
 // The bands before FitBands; notes what was lost in *warnings, each with the
 // line it concerns.
-std::vector<ColorBand> GradientBands(const GimpGradient& gradient,
+std::vector<PaletteBand> GradientBands(const GimpGradient& gradient,
                                      std::vector<InputProblem>* warnings);
 
 // The whole conversion: bands fitted, the closing record in the gradient's

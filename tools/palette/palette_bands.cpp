@@ -19,10 +19,10 @@ float FractionOfHundredths(int hundredths) {
 
 namespace {
 
-void DropVanishedBands(std::vector<ColorBand>* bands) {
-  std::vector<ColorBand> kept;
+void DropVanishedBands(std::vector<PaletteBand>* bands) {
+  std::vector<PaletteBand> kept;
   for (std::size_t i = 0; i < bands->size(); ++i) {
-    const ColorBand& band = (*bands)[i];
+    const PaletteBand& band = (*bands)[i];
     if (band.start >= kHundredths) continue;
     bool nextStartsHereToo = i + 1 < bands->size() && (*bands)[i + 1].start <= band.start;
     if (!nextStartsHereToo) kept.push_back(band);
@@ -30,14 +30,14 @@ void DropVanishedBands(std::vector<ColorBand>* bands) {
   *bands = std::move(kept);
 }
 
-int WidthOf(const std::vector<ColorBand>& bands, std::size_t i) {
+int WidthOf(const std::vector<PaletteBand>& bands, std::size_t i) {
   int end = i + 1 < bands.size() ? bands[i + 1].start : kHundredths;
   return end - bands[i].start;
 }
 
 }  // namespace
 
-FitCounts FitBands(std::vector<ColorBand>* bands) {
+FitCounts FitBands(std::vector<PaletteBand>* bands) {
   std::size_t before = bands->size();
   DropVanishedBands(bands);
   int dropped = static_cast<int>(before - bands->size());
@@ -61,10 +61,10 @@ FitCounts FitBands(std::vector<ColorBand>* bands) {
   return {dropped, merged};
 }
 
-void FillTable(const std::vector<ColorBand>& bands, Rgb closing, std::uint32_t pixelCount,
+void FillTable(const std::vector<PaletteBand>& bands, Rgb closing, std::uint32_t pixelCount,
                BoundaryTable* table) {
   std::int16_t index = 0;
-  for (const ColorBand& band : bands) {
+  for (const PaletteBand& band : bands) {
     Boundary& record = table->records[index++];
     record.fraction = FractionOfHundredths(band.start);
     record.threshold = RoundedThreshold(record.fraction, pixelCount);

@@ -12,7 +12,7 @@
 constexpr int kHundredths = 100;
 constexpr int kMostBands = kBoundaryCapacity - 1;  // the closing record takes one slot
 
-struct ColorBand {
+struct PaletteBand {
   int start;  // in hundredths, 0 to 99
   Rgb lo;     // the color at the start
   Rgb hi;     // the color reached at the next band's start
@@ -33,10 +33,10 @@ struct FitCounts {
 // bands in ascending order of start; a band that another with the same start
 // follows, or that starts at 1.00, is dropped; then the shortest are merged
 // until 49 remain.
-FitCounts FitBands(std::vector<ColorBand>* bands);
+FitCounts FitBands(std::vector<PaletteBand>* bands);
 
 // Records 0 to bands.size() - 1 from the bands (no stripes, black alternate
 // colors, thresholds by the reader's rounded rule), then the closing record
 // in color `closing`. bands must already fit (FitBands).
-void FillTable(const std::vector<ColorBand>& bands, Rgb closing, std::uint32_t pixelCount,
+void FillTable(const std::vector<PaletteBand>& bands, Rgb closing, std::uint32_t pixelCount,
                BoundaryTable* table);

@@ -37,7 +37,7 @@ int EntryOfBand(int k, int bandCount) {
 
 void PaletteToTable(const TextPalette& palette, int bandCount, std::uint32_t pixelCount,
                     BoundaryTable* table) {
-  std::vector<ColorBand> bands;
+  std::vector<PaletteBand> bands;
   for (int k = 0; k < bandCount; ++k) {
     int start = (2 * kHundredths * k + bandCount) / (2 * bandCount);
     bands.push_back({start, palette.entries[EntryOfBand(k, bandCount)],
