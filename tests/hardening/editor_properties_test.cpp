@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/boundary_editor.h"
 #include "ui/command_ids.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_P(EditorProperties, DialogShowsTheTableAfterEveryClick) {
             const BoundaryTable before = boundaryTable;
             ClickControl(dialog, kButtons[b]);
             if (!enabled[b]) {
-              EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0)
+              EXPECT_TRUE(SameTable(boundaryTable, before))
                   << "a disabled button changed the table";
             }
             break;
@@ -143,7 +143,7 @@ TEST_P(EditorProperties, DialogShowsTheTableAfterEveryClick) {
         }
         PumpMessages();
         ASSERT_EQ(ActiveDialog(), dialog) << what << " closed the editor";
-        if (std::memcmp(&tableBefore, &boundaryTable, sizeof tableBefore) != 0) ++changes;
+        if (!SameTable(boundaryTable, tableBefore)) ++changes;
         CheckDialog(dialog, enabled, "opening " + std::to_string(opening) + ", step " +
                                          std::to_string(step) + ": " + what);
         ++clicks;

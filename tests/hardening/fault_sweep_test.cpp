@@ -24,6 +24,7 @@
 #include "tests/support/message_capture.h"
 #include "tests/support/dwell_file_bytes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ void ResetPicture() {
   ReleasePicture();
   picture = Picture{};
   boundaryTable = BoundaryTable{};
-}
-
-bool AllZero(const BoundaryTable& table) {
-  BoundaryTable zero{};
-  return std::memcmp(&table, &zero, sizeof table) == 0;
 }
 
 struct LoadFixture {
@@ -173,7 +169,7 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
           EXPECT_EQ(t.records[i].rgbLo, table.records[i].rgbLo);
         }
       } else {
-        EXPECT_EQ(std::memcmp(&t, &table, sizeof t), 0);
+        EXPECT_TRUE(SameTable(t, table));
       }
     } else {
       EXPECT_TRUE(AllZero(boundaryTable)) << "the boundary file was read after a failed load";

@@ -19,6 +19,7 @@
 #include "platform/memory.h"
 #include "tests/support/dwell_file_bytes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_P(BoundsFileNotAFile, GivesTheDefaultTable) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   BoundaryTable expected{};
   SetDefaultTable(expected, 1000);
-  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoundsFileNotAFile, testing::ValuesIn(kNotAFile),

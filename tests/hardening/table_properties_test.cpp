@@ -12,6 +12,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ bool GuardIntact(const GuardedTable& g) {
     if (bytes[i] != kGuardByte) return false;
   }
   return true;
-}
-
-bool SameBytes(const BoundaryTable& a, const BoundaryTable& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The fraction as the boundary file keeps it: two decimals, more only where
@@ -171,7 +168,7 @@ TEST_P(TableProperties, HoldAfterEveryStep) {
         op = "SyncClosingColor";
         SyncClosingColor(t, index);
         if (index != t.last) {
-          EXPECT_TRUE(SameBytes(t, before));
+          EXPECT_TRUE(SameTable(t, before));
         }
         break;
       default:
@@ -180,7 +177,7 @@ TEST_P(TableProperties, HoldAfterEveryStep) {
         break;
     }
     if (!ran) {
-      EXPECT_TRUE(SameBytes(t, before)) << op << " refused but changed the table";
+      EXPECT_TRUE(SameTable(t, before)) << op << " refused but changed the table";
       ++refused;
     } else {
       ++done;

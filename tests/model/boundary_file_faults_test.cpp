@@ -12,6 +12,7 @@
 #include "tests/model/temp_folder.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(BoundsFaultTest, ReadGivesAWholeTableWhateverFails) {
         ReadBounds(table, 1000);
         EXPECT_TRUE(faults.Fired()) << label;
       }
-      EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0) << label;
+      EXPECT_TRUE(SameTable(table, expected)) << label;
       EXPECT_EQ(table.records[table.last].fraction, 1.0f) << label;
       EXPECT_EQ(table.records[table.last].threshold, 1000) << label;
     }

@@ -12,6 +12,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_line.h"
 #include "tests/model/temp_folder.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(ReadBoundsTest, NoFileGivesTheDefaultTable) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   BoundaryTable expected = MarkedTable();
   SetDefaultTable(expected, 7);
-  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, expected));
 }
 
 // 49 boundaries and a closing line fill the table; a 50th boundary ends the

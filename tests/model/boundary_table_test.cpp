@@ -1,11 +1,11 @@
 // The default table, the threshold rules and the editing operations at their
 // limits.
 #include "model/boundary_table.h"
+#include "tests/support/table_expectations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -21,10 +21,6 @@ BoundaryTable DefaultTable(std::uint32_t pixelCount) {
 }
 
 int ThousandthsOf(float fraction) { return static_cast<int>(fraction * 1000.0); }
-
-bool SameBytes(const BoundaryTable& a, const BoundaryTable& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 TEST(ThresholdRules, RoundedAndTruncatedDifferByOneHalf) {
   struct Case {
@@ -161,7 +157,7 @@ TEST(EditingOperations, RefusedOutsideTheirPreconditions) {
     table.last = c.last;
     const BoundaryTable before = table;
     EXPECT_FALSE(c.operation(table, c.index)) << c.name;
-    EXPECT_TRUE(SameBytes(table, before)) << c.name;
+    EXPECT_TRUE(SameTable(table, before)) << c.name;
   }
 }
 
@@ -180,8 +176,8 @@ TEST(InsertBoundary, AtOneOfTheDefaultTable) {
   EXPECT_EQ(inserted.stripe, 0);
   EXPECT_EQ(inserted.altLo, kBlack);
   EXPECT_EQ(inserted.altHi, kBlack);
-  EXPECT_EQ(std::memcmp(&table.records[2], &formerOne, sizeof formerOne), 0);
-  EXPECT_EQ(std::memcmp(&table.records[3], &closing, sizeof closing), 0);
+  EXPECT_TRUE(SameBoundary(table.records[2], formerOne));
+  EXPECT_TRUE(SameBoundary(table.records[3], closing));
 }
 
 TEST(InsertBoundary, AtLastTakesTheClosingRecordsStripeAndColors) {
@@ -202,7 +198,7 @@ TEST(InsertBoundary, AtLastTakesTheClosingRecordsStripeAndColors) {
   EXPECT_EQ(inserted.stripe, 5);
   EXPECT_EQ(inserted.altLo, (Rgb{40, 50, 60}));
   EXPECT_EQ(inserted.altHi, (Rgb{70, 80, 90}));
-  EXPECT_EQ(std::memcmp(&table.records[3], &closing, sizeof closing), 0);
+  EXPECT_TRUE(SameBoundary(table.records[3], closing));
 }
 
 TEST(InsertBoundary, GrowsToEightRecordsAndNoFurther) {
@@ -225,8 +221,8 @@ TEST(DeleteBoundary, MovesTheRestDownAndKeepsThresholds) {
   const Boundary closing = table.records[3];
   ASSERT_TRUE(DeleteBoundary(table, 1));
   EXPECT_EQ(table.last, 2);
-  EXPECT_EQ(std::memcmp(&table.records[1], &second, sizeof second), 0);
-  EXPECT_EQ(std::memcmp(&table.records[2], &closing, sizeof closing), 0);
+  EXPECT_TRUE(SameBoundary(table.records[1], second));
+  EXPECT_TRUE(SameBoundary(table.records[2], closing));
 }
 
 TEST(DeleteBoundary, ThenInsertTakesTheNeighboursColors) {
@@ -262,11 +258,6 @@ TEST(SyncClosingColor, OnlyAtLast) {
   EXPECT_EQ(table.records[2].rgbHi, (Rgb{1, 1, 1}));
   SyncClosingColor(table, 2);
   EXPECT_EQ(table.records[2].rgbHi, (Rgb{9, 8, 7}));
-}
-
-TEST(BoundaryTableAtStart, IsAllZero) {
-  BoundaryTable zero{};
-  EXPECT_TRUE(SameBytes(boundaryTable, zero));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // buttons, the swatches' order, and what each button does to the table.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "image/picture.h"
@@ -16,6 +15,7 @@
 #include "ui/color_pick.h"
 #include "ui/command_ids.h"
 #include "ui/swatch.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST_F(BoundaryEditor, InsAndDelRelabelAndRepaintInTheNewOrder) {
     EXPECT_EQ(EnabledStates(dialog), "++++++");
     const BoundaryTable before = boundaryTable;
     for (int id : {IDC_INC, IDC_DEC, IDC_DEL}) ClickControl(dialog, id);
-    EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0);
+    EXPECT_TRUE(SameTable(boundaryTable, before));
     EXPECT_EQ(Labels(dialog), "0.00|1.00|    |    |    |    |    |    ");
   });
 }
@@ -199,7 +199,7 @@ TEST_F(BoundaryEditor, InsIsRefusedAtEightRecords) {
     ClickControl(dialog, IDC_BOUND0 + 3);
     const BoundaryTable before = boundaryTable;
     ClickControl(dialog, IDC_INS);
-    EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0);
+    EXPECT_TRUE(SameTable(boundaryTable, before));
     EXPECT_EQ(Labels(dialog), labels);
     for (int row = 0; row < kEditorRows; ++row) ExpectSwatchShows(dialog, row, row);
   });
@@ -238,7 +238,7 @@ TEST_F(BoundaryEditor, SelectionAboveAShorterTableChangesNothingUntilReselected)
     const BoundaryTable before = boundaryTable;
     for (int id : {IDC_INC, IDC_DEC, IDC_DEL}) SendMessage(dialog, WM_COMMAND, id, 0);
     ClickControl(dialog, IDC_INS);
-    EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0);
+    EXPECT_TRUE(SameTable(boundaryTable, before));
     // The chooser works on the slot above last, which nothing shows.
     ClickControl(dialog, IDC_RGBHI);
     EXPECT_EQ(chooserRuns, 1);

@@ -20,6 +20,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/command_ids.h"
 #include "ui/main_window.h"
+#include "tests/support/table_expectations.h"
 
 // The test executable links with --wrap on DefWindowProc, so the calls the
 // window procedure hands on can be seen.
@@ -278,7 +279,7 @@ TEST_F(MainWindow, UnknownCommandsGoToTheDefaultProcedure) {
   handedOn.clear();
   SendMessage(window, WM_COMMAND, IDM_WRITEBOUNDS, 0);
   EXPECT_TRUE(handedOn.empty()) << "a known command was handed on";
-  EXPECT_EQ(std::memcmp(&before, &boundaryTable, sizeof before), 0);
+  EXPECT_TRUE(SameTable(boundaryTable, before));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
