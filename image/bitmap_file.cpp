@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "image/bitmap_headers.h"
 #include "image/picture.h"
 #include "model/boundary_file.h"
 #include "platform/message_box.h"
@@ -12,18 +13,12 @@
 
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
 // Whole rows of about this many bytes go out in one write.
 constexpr std::size_t kPieceBytes = std::size_t{64} << 20;
 
-void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 bool WriteContents(SafeWrite* file, std::uint32_t fileBytes, std::size_t pixelBytes) {
-  std::uint8_t header[kFileHeaderBytes] = {'B', 'M'};
-  PutLittleEndian(header + 2, fileBytes, 4);
-  PutLittleEndian(header + 10, kFileHeaderBytes + kBitmapHeaderBytes, 4);
+  std::uint8_t header[kBitmapFileHeaderBytes];
+  PutBitmapFileHeader(header, fileBytes);
   if (!SafeWriteBytes(file, header, sizeof header)) return false;
   if (!SafeWriteBytes(file, picture.bitmap, kBitmapHeaderBytes)) return false;
   const std::size_t piece = std::max<std::size_t>(1, kPieceBytes / std::max<std::size_t>(1, picture.stride)) *
@@ -43,7 +38,7 @@ bool WriteBitmapFile(const char* path, int* error) {
   if (error == nullptr) error = &ignored;
   *error = 0;
   const std::size_t pixelBytes = static_cast<std::size_t>(picture.height) * picture.stride;
-  const std::uint64_t fileBytes = kFileHeaderBytes + kBitmapHeaderBytes + static_cast<std::uint64_t>(pixelBytes);
+  const std::uint64_t fileBytes = kBitmapFileHeaderBytes + kBitmapHeaderBytes + static_cast<std::uint64_t>(pixelBytes);
   if (fileBytes > UINT32_MAX) {  // bfSize is 32 bits
     ShowFileError(kBitmapTooLargeText);
     return false;

@@ -60,18 +60,6 @@ int ObtainPictureBlocks(std::uint16_t width, std::uint16_t height) {
   return kLoadOk;
 }
 
-void InitBitmapHeader() {
-  picture.pixels = picture.bitmap + kBitmapHeaderBytes;
-  BITMAPINFOHEADER header{};
-  header.biSize = kBitmapHeaderBytes;
-  header.biWidth = picture.width;
-  header.biHeight = picture.height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  std::memcpy(picture.bitmap, &header, sizeof header);
-}
-
 namespace {
 
 template <typename T>

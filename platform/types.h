@@ -60,11 +60,6 @@ struct RECT {
   int bottom;
 };
 
-struct POINT {
-  int x;
-  int y;
-};
-
 // ---- messages -------------------------------------------------------------
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -92,24 +87,17 @@ constexpr int OF_READWRITE = 0x0002;
 constexpr int OF_SHARE_DENY_WRITE = 0x0020;
 
 // ---- global memory --------------------------------------------------------
-constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
-constexpr UINT GMEM_ZEROINIT = 0x0040;
 
 // ---- window classes, styles, positions -----------------------------------
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
-constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr int CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
 constexpr UINT SWP_NOSIZE = 0x0001;
@@ -121,10 +109,8 @@ constexpr int SW_SHOW = 5;
 
 // ---- buttons and statics --------------------------------------------------
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_RADIOBUTTON = 0x0004;
 constexpr DWORD BS_GROUPBOX = 0x0007;
-constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 
 // ---- menus ----------------------------------------------------------------
@@ -147,7 +133,6 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr DWORD BI_RGB = 0;
 
 // ---- help, common dialogs -------------------------------------------------
-constexpr UINT HELP_CONTEXT = 0x0001;
 constexpr UINT HELP_QUIT = 0x0002;
 constexpr UINT HELP_INDEX = 0x0003;
 constexpr DWORD CC_RGBINIT = 0x0001;

@@ -48,9 +48,9 @@
 //     icon resources.
 //   - OF_SHARE_DENY_WRITE is an advisory lock (platform/files.cpp): best
 //     effort on Linux, where other programs need not ask for it.
-//   - GlobalAlloc's flags change nothing (GMEM_ZEROINIT included: nothing
-//     asks for it): a block never moves, and a ceiling refuses what the
-//     machine cannot hold (platform/memory.cpp).
+//   - GlobalAlloc's flags change nothing (only GMEM_MOVEABLE is declared): a
+//     block never moves, and a ceiling refuses what the machine cannot hold
+//     (platform/memory.cpp).
 //   - WinHelp's command and data pick nothing: every request but HELP_QUIT
 //     shows the named file or the user guide.
 #pragma once
