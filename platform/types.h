@@ -60,6 +60,11 @@ struct RECT {
   int bottom;
 };
 
+struct POINT {
+  int x;
+  int y;
+};
+
 // ---- messages -------------------------------------------------------------
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;

@@ -81,7 +81,7 @@ TEST(PaletteProgram, InputThatCannotBeOpenedIsNamed) {
 
 // A line is read only up to a fixed length; the one too long is named.
 TEST(PaletteProgram, LineTooLongIsNamed) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   WriteWholeFile(folder.path / "zeros.map", std::string(1 << 20, '\0'));
   WriteWholeFile(folder.path / "long.ggr", "GIMP Gradient\nName: " + std::string(5000, 'n') + "\n1\n");
   WriteWholeFile(folder.path / "long.qvl", "0.00 1 2 3\n" + std::string(100000, ' ') + "\n");

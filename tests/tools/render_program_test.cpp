@@ -334,7 +334,7 @@ TEST_F(RenderFolder, NearlyFullFileSystemKeepsTheOldPng) {
 
 // The headless tools need no Qt, nor anything of a display.
 TEST(HeadlessTools, LinkNoQt) {
-  ScratchFolder folder;
+  ProgramFolder folder;
   for (const std::string& tool : {kRender, std::string(QUORVEL_DWELLS_EXE), std::string(QUORVEL_PALETTE_EXE)}) {
     ProgramResult run = RunProgram("/usr/bin/readelf", {"-d", tool}, folder.path);
     ASSERT_EQ(run.exitCode, 0) << tool;
