@@ -43,8 +43,8 @@ int BandOf(const ColorBands& bands, std::int32_t value) {
 // Double precision settles a channel whenever its x lies clear of every
 // integer: for |x| below 2^24 its error stays under 1e-8, the extended
 // result's far under that, so both truncate to the same integer. Only the
-// rare x near an integer (a band's start, say) needs the extended arithmetic,
-// which is also much slower on x87. Returns -1 for those.
+// rare x near an integer needs the extended arithmetic, which is also much
+// slower on x87. Returns -1 for those.
 int QuickChannel(double t, int from, int to) {
   const double x = t * (to - from) + from;
   if (!(std::fabs(x) < 16777216.0)) return -1;
@@ -52,6 +52,18 @@ int QuickChannel(double t, int from, int to) {
   const double fraction = std::fabs(x - static_cast<double>(whole));
   if (!(fraction > 1e-6 && fraction < 1 - 1e-6)) return -1;
   return static_cast<int>(whole & 0xFF);
+}
+
+// Where a channel's x lies near an integer. Some cases are exact without the
+// extended arithmetic: t is 0 at the band's start, and t * 0 + from is from
+// in any precision, so a channel whose start and end are equal (common in
+// real tables) is its start. Kept out of line so the quick way stays small.
+[[gnu::noinline, gnu::cold]] std::uint32_t SettledColor(std::int32_t value, std::int32_t start,
+                                                        std::int32_t denominator, Rgb from, Rgb to) {
+  if (value == start) return PackPixel(from.red, from.green, from.blue);
+  const Extended t = BandParameter(value, start, denominator);
+  auto channel = [t](std::uint8_t a, std::uint8_t b) { return a == b ? a : BlendChannel(t, a, b); };
+  return PackPixel(channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue));
 }
 
 // The stripe quotient through a pipelined double division instead of an
@@ -105,7 +117,7 @@ std::uint32_t PackedColorFromBands(const ColorBands& bands, std::int32_t value) 
   const int green = QuickChannel(t, from.green, to.green);
   const int blue = QuickChannel(t, from.blue, to.blue);
   if ((red | green | blue) >= 0) return PackPixel(red, green, blue);
-  return Pack(Blend(BandParameter(value, band.start, band.denominator), from, to));
+  return SettledColor(value, band.start, band.denominator, from, to);
 }
 
 Rgb ColorFromBands(const ColorBands& bands, std::int32_t value) {

@@ -1,11 +1,12 @@
 // The start-up load of ODWELLS.MAT: header checks, the title, and the matrix
-// turned from stored columns (top row first) into bottom-up rows, a block of
-// columns per read so the transpose stays in cache.
+// turned from stored columns (top row first) into bottom-up rows, a large
+// block of columns per read, transposed on all cores.
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "image/picture.h"
+#include "image/worker_pool.h"
 #include "model/boundary_file.h"
 #include "platform/files.h"
 #include "platform/syscalls.h"
@@ -18,9 +19,13 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 20;
 constexpr std::uint32_t kMaxDimension = 65535;
 constexpr std::uint64_t kMaxPixelCount = 2147483647;  // thresholds are signed 32-bit
-// Enough columns per read that the row writes fill whole cache lines, few
-// enough that the block stays small beside the picture.
-constexpr std::size_t kColumnsPerRead = 32;
+// Columns are read in pieces of about this many bytes into one buffer that
+// serves every piece: large enough that the reads cost little beyond the
+// copy, small enough to stay in the processor's shared cache.
+constexpr std::size_t kBytesPerRead = std::size_t{8} << 20;
+// Columns per pass of the transpose: the rows' writes fill whole cache lines
+// while the columns read stay few enough for the caches and the TLB.
+constexpr std::size_t kColumnsPerStrip = 16;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -61,24 +66,31 @@ bool ReadTitle(HFILE file, std::uint32_t titleLength) {
 }
 
 // count stored columns, each `height` values from the top row down, become
-// columns firstColumn onward of the bottom-up rows.
-void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t firstColumn) {
+// columns firstColumn onward of the bottom-up rows in [rows.begin, rows.end).
+void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t firstColumn, Share rows) {
   const std::size_t width = picture.width;
   const std::size_t height = picture.height;
-  for (std::size_t r = 0; r < height; ++r) {
-    std::int32_t* row = picture.dwells + r * width + firstColumn;
-    const std::int32_t* stored = columns + (height - 1 - r);
-    for (std::size_t j = 0; j < count; ++j) row[j] = stored[j * height];
+  for (std::size_t strip = 0; strip < count; strip += kColumnsPerStrip) {
+    const std::size_t stripEnd = std::min(count, strip + kColumnsPerStrip);
+    for (std::size_t r = rows.begin; r < rows.end; ++r) {
+      std::int32_t* row = picture.dwells + r * width + firstColumn;
+      const std::int32_t* stored = columns + (height - 1 - r);
+      for (std::size_t j = strip; j < stripEnd; ++j) row[j] = stored[j * height];
+    }
   }
 }
 
+// Each piece is read on this thread and turned into rows on all cores, every
+// part into the same rows each time: the rows' memory is first touched by
+// the thread that writes them all.
 int ReadMatrix(HFILE file) {
   if (picture.pixelCount == 0) return kLoadOk;
   const std::size_t width = picture.width;
   const std::size_t columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
-  const std::size_t blockColumns = std::min(kColumnsPerRead, width);
+  const std::size_t blockColumns = std::clamp<std::size_t>(kBytesPerRead / columnBytes, 1, width);
   auto* block = static_cast<std::int32_t*>(gSystemCalls.malloc(blockColumns * columnBytes));
   if (block == nullptr) return kLoadNoDwellMemory;
+  const unsigned parts = PartsFor(picture.pixelCount);
   int result = kLoadOk;
   for (std::size_t x = 0; x < width; x += blockColumns) {
     const std::size_t count = std::min(blockColumns, width - x);
@@ -86,7 +98,10 @@ int ReadMatrix(HFILE file) {
       result = kLoadCannotOpen;
       break;
     }
-    StoreColumns(block, count, x);
+    auto store = [&](unsigned part, unsigned partCount) {
+      StoreColumns(block, count, x, ShareOf(picture.height, part, partCount));
+    };
+    RunInParts(parts, store);
   }
   gSystemCalls.free(block);
   return result;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "image/worker_pool.h"
+#include "platform/large_pages.h"
 #include "platform/memory.h"
 #include "platform/types.h"
 
@@ -27,13 +29,19 @@ const char* LoadResultText(int code) {
 namespace {
 
 // A moveable block, locked at once and kept locked until it is given back.
+// Nothing has touched it yet, so huge pages can still be had for it.
 void* ObtainLockedBlock(std::size_t bytes) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (handle == 0) return nullptr;
   void* address = GlobalLock(handle);
-  if (address == nullptr) GlobalFree(handle);
+  if (address == nullptr) {
+    GlobalFree(handle);
+    return nullptr;
+  }
+  PreferLargePages(address, bytes);
   return address;
 }
+
 
 }  // namespace
 
@@ -52,10 +60,14 @@ int ObtainPictureBlocks(std::uint16_t width, std::uint16_t height) {
 
   const std::size_t used = static_cast<std::size_t>(width) * 3;
   if (used != picture.stride) {
-    std::uint8_t* rows = picture.bitmap + kBitmapHeaderBytes;
-    for (std::size_t r = 0; r < height; ++r) {
-      std::memset(rows + r * picture.stride + used, 0, picture.stride - used);
-    }
+    auto clearPads = [used](unsigned part, unsigned parts) {
+      std::uint8_t* rows = picture.bitmap + kBitmapHeaderBytes;
+      const Share share = ShareOf(picture.height, part, parts);
+      for (std::size_t r = share.begin; r < share.end; ++r) {
+        std::memset(rows + r * picture.stride + used, 0, picture.stride - used);
+      }
+    };
+    RunInParts(PartsFor(picture.pixelCount), clearPads);
   }
   return kLoadOk;
 }
@@ -77,4 +89,5 @@ void ReleasePicture() {
   GiveBack(picture.bitmap);
   picture.pixels = nullptr;
   GiveBack(picture.dwells);
+  ReleaseWorkers();
 }

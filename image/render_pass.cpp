@@ -1,82 +1,149 @@
 // The render pass: every dwell value of the picture colored into the pixel
 // rows. The fast pass takes the table's constants once, remembers the color
-// of values already seen, and splits the rows among threads; the plain sweep
-// is kept as the reference it must match bit for bit.
+// of values already seen, and hands blocks of rows to the helper threads;
+// the plain sweep is kept as the reference it must match bit for bit.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "image/color_bands.h"
 #include "image/picture.h"
 #include "image/render.h"
+#include "image/worker_pool.h"
 #include "platform/cursors.h"
 
 namespace {
 
-// A direct-mapped cache of the colors of values seen in this pass, as
-// packed pixels; a pixel of 0 marks an empty slot.
+// A cache of the colors of values seen in this pass, as packed pixels, in a
+// part's scratch block: a value's bucket holds it first, and second the
+// value that last lost that place.
 struct CachedColor {
   std::int32_t value;
   std::uint32_t pixel;
 };
-constexpr unsigned kCacheBits = 14;  // 128 KB: stays in a core's own cache
+constexpr unsigned kBucketBits = 14;
+constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+struct ColorCache {
+  CachedColor first[kBuckets];  // apart, so that an index of 8-byte places finds it
+  CachedColor second[kBuckets];
+};
+static_assert(sizeof(ColorCache) == kPartScratchBytes, "the cache fills the scratch block");
 
-// Too few pixels do not repay a thread.
-constexpr std::size_t kPixelsPerThread = std::size_t{1} << 16;
-
-// Colors one row; pixelOf gives the packed pixel of a value.
-template <typename PixelOf>
-void RenderRow(std::size_t r, PixelOf pixelOf) {
-  const std::size_t width = picture.width;
-  const std::int32_t* dwell = picture.dwells + r * width;
-  std::uint8_t* out = picture.pixels + r * picture.stride;
-  // Four bytes store faster than three; the fourth is the next pixel's,
-  // written right after. A row's last pixel stops short of the pad bytes.
-  for (std::size_t x = 0; x + 1 < width; ++x) {
-    const std::uint32_t pixel = pixelOf(dwell[x]);
-    std::memcpy(out + 3 * x, &pixel, 4);
-  }
-  const std::uint32_t pixel = pixelOf(dwell[width - 1]);
-  std::memcpy(out + 3 * (width - 1), &pixel, 3);
+std::size_t BucketOf(std::int32_t value) {
+  return (static_cast<std::uint32_t>(value) * 2654435761u) >> (32 - kBucketBits);
 }
 
-// The cache pays while values repeat, as in any real picture; where nearly
-// every value is new it only costs, so rows then go without it, with one row
-// in kCacheProbeRows trying it again.
-constexpr std::size_t kCacheProbeRows = 16;
-
-void RenderRows(const ColorBands& bands, std::size_t firstRow, std::size_t endRow) {
-  if (picture.width == 0) return;
-  std::vector<CachedColor> cache(std::size_t{1} << kCacheBits);
-  std::size_t misses = 0;
-  auto cached = [&](std::int32_t value) {
-    CachedColor& slot = cache[(static_cast<std::uint32_t>(value) * 2654435761u) >> (32 - kCacheBits)];
-    if (slot.pixel == 0 || slot.value != value) {
-      slot = {value, PackedColorFromBands(bands, value)};
-      ++misses;
-    }
-    return slot.pixel;
-  };
-  auto direct = [&](std::int32_t value) { return PackedColorFromBands(bands, value); };
-  bool cachePays = true;
-  for (std::size_t r = firstRow; r < endRow; ++r) {
-    if (cachePays || (r - firstRow) % kCacheProbeRows == 0) {
-      misses = 0;
-      RenderRow(r, cached);
-      cachePays = misses * 8 < picture.width * 7;
-    } else {
-      RenderRow(r, direct);
-    }
-  }
+// Every place holds a value that does not belong to its bucket, so an empty
+// place never answers: 0 belongs to bucket 0, 1 elsewhere.
+void EmptyCache(ColorCache* cache) {
+  std::memset(cache, 0, sizeof *cache);
+  static_assert((2654435761u >> (32 - kBucketBits)) != 0, "value 1 must not belong to bucket 0");
+  cache->first[0].value = 1;
+  cache->second[0].value = 1;
 }
 
-template <typename Pass>
-void UnderWaitCursor(Pass pass) {
+// Pixels are stored four bytes at a time, the fourth being the next pixel's
+// first byte, written right after; a row's last pixel stops short of the pad.
+void StorePixel(std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 4); }
+void StoreLastPixel(std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 3); }
+
+void RenderRowDirect(const ColorBands& bands, const std::int32_t* dwell, std::uint8_t* out, std::size_t width) {
+  for (std::size_t x = 0; x + 1 < width; ++x) StorePixel(out + 3 * x, PackedColorFromBands(bands, dwell[x]));
+  StoreLastPixel(out + 3 * (width - 1), PackedColorFromBands(bands, dwell[width - 1]));
+}
+
+// The slow way: the second place of the bucket, or a new color. The two
+// places trade, so that the value seen last is where the quick way looks, and
+// two frequent values of one bucket cost a look-up here, not a new color.
+std::uint32_t CachedPixel(const ColorBands& bands, ColorCache* cache, std::int32_t value, std::size_t& computed) {
+  const std::size_t bucket = BucketOf(value);
+  CachedColor& first = cache->first[bucket];
+  if (first.value == value) return first.pixel;
+  CachedColor& second = cache->second[bucket];
+  const CachedColor lost = first;
+  if (second.value == value) {
+    first = second;
+  } else {
+    first = {value, PackedColorFromBands(bands, value)};
+    ++computed;
+  }
+  second = lost;
+  return first.pixel;
+}
+
+// Eight pixels are looked up and stored without a branch; only a group with
+// a value whose slot holds another takes the slow way and is stored again.
+// Where values repeat, as in any real picture, nearly every group goes the
+// quick way.
+constexpr std::size_t kGroup = 8;
+
+void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int32_t* dwell, std::uint8_t* out,
+                     std::size_t width, std::size_t& computed) {
+  std::size_t x = 0;
+  for (; x + kGroup < width; x += kGroup) {
+    std::uint32_t missed = 0;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < kGroup; ++i) {
+      const std::int32_t value = dwell[x + i];
+      const CachedColor slot = cache->first[BucketOf(value)];
+      missed |= static_cast<std::uint32_t>(slot.value ^ value);
+      StorePixel(out + 3 * (x + i), slot.pixel);
+    }
+    if (missed != 0) {
+      for (std::size_t i = 0; i < kGroup; ++i) StorePixel(out + 3 * (x + i), CachedPixel(bands, cache, dwell[x + i], computed));
+    }
+  }
+  for (; x + 1 < width; ++x) StorePixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+  StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+}
+
+// Blocks of about this many pixels are handed out in turn, so parts that
+// meet costly rows do not hold the others up.
+constexpr std::size_t kPixelsPerBlock = std::size_t{1} << 15;
+constexpr std::size_t kRetryBlocks = 32;
+
+struct Pass {
+  const ColorBands* bands;
+  std::size_t rowsPerBlock;
+  std::atomic<std::size_t> nextRow{0};
+
+  void operator()(unsigned part, unsigned /*parts*/) {
+    auto* cache = static_cast<ColorCache*>(PartScratch(part));
+    if (cache != nullptr) EmptyCache(cache);
+    const std::size_t width = picture.width;
+    const std::size_t height = picture.height;
+    // Where nearly every value is new the cache only costs: the blocks after
+    // such a block go without it, and one in kRetryBlocks tries it again.
+    std::size_t blocksWithout = 0;
+    for (;;) {
+      const std::size_t first = nextRow.fetch_add(rowsPerBlock, std::memory_order_relaxed);
+      if (first >= height) return;
+      const std::size_t end = std::min(height, first + rowsPerBlock);
+      const bool cached = cache != nullptr && blocksWithout == 0;
+      std::size_t computed = 0;
+      for (std::size_t r = first; r < end; ++r) {
+        const std::int32_t* dwell = picture.dwells + r * width;
+        std::uint8_t* out = picture.pixels + r * picture.stride;
+        if (cached) {
+          RenderRowCached(*bands, cache, dwell, out, width, computed);
+        } else {
+          RenderRowDirect(*bands, dwell, out, width);
+        }
+      }
+      if (cached) {
+        blocksWithout = computed * 2 > (end - first) * width ? kRetryBlocks : 0;
+      } else if (blocksWithout > 0) {
+        --blocksWithout;
+      }
+    }
+  }
+};
+
+template <typename Body>
+void UnderWaitCursor(Body body) {
   const HCURSOR kept = SetCursor(LoadCursor(0, IDC_WAIT));
   ShowCursor(TRUE);
-  pass();
+  body();
   ShowCursor(FALSE);
   SetCursor(kept);
   picture.rendered = true;
@@ -86,31 +153,15 @@ void UnderWaitCursor(Pass pass) {
 
 void RenderPictureWithThreads(unsigned threads) {
   UnderWaitCursor([threads] {
+    if (picture.width == 0 || picture.height == 0) return;
     // The table as it stands when the pass begins.
     ColorBands bands;
     TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-    const std::size_t height = picture.height;
-    std::size_t workers = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    workers = std::min({workers, height, std::max<std::size_t>(1, picture.pixelCount / kPixelsPerThread)});
-    if (workers <= 1) {
-      RenderRows(bands, 0, height);
-      return;
-    }
-    std::vector<std::thread> helpers;
-    helpers.reserve(workers - 1);
-    std::size_t done = 0;
-    for (std::size_t w = 1; w < workers; ++w) {
-      const std::size_t first = height * (w - 1) / workers;
-      const std::size_t end = height * w / workers;
-      try {
-        helpers.emplace_back(RenderRows, std::cref(bands), first, end);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the rest is done here
-      }
-      done = end;
-    }
-    RenderRows(bands, done, height);
-    for (std::thread& helper : helpers) helper.join();
+    Pass pass;
+    pass.bands = &bands;
+    pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
+    const unsigned enough = PartsFor(picture.pixelCount);
+    RunInParts(threads != 0 ? std::min(threads, enough) : enough, pass);
   });
 }
 

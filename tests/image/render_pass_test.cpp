@@ -3,7 +3,12 @@
 // sweep on random tables and values.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -11,7 +16,9 @@
 #include "image/color_bands.h"
 #include "image/picture.h"
 #include "image/render.h"
+#include "image/worker_pool.h"
 #include "platform/cursors.h"
+#include "tests/support/fault_injection.h"
 #include "tests/image/dwell_file_fixture.h"
 
 namespace {
@@ -182,12 +189,16 @@ TEST_F(RenderPassTest, BandSearchAgreesWhereAChannelIsNearlyWhole) {
     boundaryTable.records[2].threshold = 100000;
     boundaryTable.last = 2;
     for (const auto& end : ends) {
-      boundaryTable.records[0].rgbLo = {end[0], end[1], end[0]};
-      boundaryTable.records[0].rgbHi = {end[1], end[0], static_cast<std::uint8_t>(end[1] / 3)};
-      ColorBands bands;
-      TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-      for (std::int32_t value = 1000 - 3 * width; value < 1000 + width; ++value) {
-        ASSERT_EQ(ColorFromBands(bands, value), ColorOfDwell(value)) << "width " << width << " value " << value;
+      // Channels whose start and end are equal sit on an integer for every value.
+      for (bool equalChannels : {false, true}) {
+        boundaryTable.records[0].rgbLo = {end[0], end[1], end[0]};
+        boundaryTable.records[0].rgbHi = equalChannels ? Rgb{end[1], end[1], end[0]}
+                                                       : Rgb{end[1], end[0], static_cast<std::uint8_t>(end[1] / 3)};
+        ColorBands bands;
+        TakeColorBands(boundaryTable, picture.pixelCount, &bands);
+        for (std::int32_t value = 1000 - 3 * width; value < 1000 + width; ++value) {
+          ASSERT_EQ(ColorFromBands(bands, value), ColorOfDwell(value)) << "width " << width << " value " << value;
+        }
       }
     }
   }
@@ -221,5 +232,74 @@ TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
     ResetPicture();
   }
 }
+
+// A picture large enough for several threads, its values repeating so that
+// the cache is used, and the plain sweep's bytes to hold the pass to.
+std::vector<std::uint8_t> PictureForThreads(std::mt19937& random) {
+  EXPECT_EQ(ObtainPictureBlocks(701, 600), kLoadOk);
+  InitBitmapHeader();
+  RandomTable(random, picture.pixelCount);
+  std::vector<std::int32_t> pool(3000);
+  for (auto& v : pool) v = static_cast<std::int32_t>(random() % picture.pixelCount);
+  for (std::uint32_t k = 0; k < picture.pixelCount; ++k) picture.dwells[k] = RandomDwell(random, pool);
+  std::memset(picture.pixels, 0x5A, picture.height * picture.stride);  // the pad bytes too
+  RenderPicturePlain();
+  std::vector<std::uint8_t> expected(picture.bitmap, picture.bitmap + 40 + picture.height * picture.stride);
+  std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+  return expected;
+}
+
+TEST_F(RenderPassTest, WithoutItsCachesOrItsThreadsThePassGivesTheSamePixels) {
+  std::mt19937 random(4242);
+  const std::vector<std::uint8_t> expected = PictureForThreads(random);
+  int allocations = 0;
+  {
+    ReleaseWorkers();
+    ScopedFaults counting;
+    RenderPicture();
+    allocations = counting.Count(Call::Alloc);
+  }
+  ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0);
+  ASSERT_GE(allocations, 1);  // a cache for each part
+  for (int nth = 1; nth <= allocations; ++nth) {
+    SCOPED_TRACE(nth);
+    ReleaseWorkers();
+    std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+    ScopedFaults faults({Call::Alloc, nth});
+    RenderPicture();
+    EXPECT_TRUE(faults.Fired());
+    ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0);
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The address space held to a little more than the process uses: helper
+// stacks and caches cannot all be had, and the pass goes on with what it has.
+TEST_F(RenderPassTest, UnderAnAddressSpaceLimitThePassGivesTheSamePixelsAndNoSignal) {
+  std::mt19937 random(77);
+  const std::vector<std::uint8_t> expected = PictureForThreads(random);
+  for (std::size_t headroom : {std::size_t{0}, std::size_t{3} << 20}) {
+    SCOPED_TRACE(headroom);
+    ReleaseWorkers();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      long pages = 0;
+      std::FILE* statm = std::fopen("/proc/self/statm", "r");
+      if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
+      std::fclose(statm);
+      const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+      const rlimit limit = {used + headroom, used + headroom};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+      RenderPicture();
+      _exit(std::memcmp(picture.bitmap, expected.data(), expected.size()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+#endif
 
 }  // namespace
