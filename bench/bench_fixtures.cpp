@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/picture.h"
+#include "model/boundary_file.h"
 #include "tools/dwell_file_writer.h"
 #include "tools/mandelbrot.h"
 #include "tools/rank_scale.h"
@@ -109,8 +110,30 @@ BoundaryTable StripedTable(std::uint32_t pixelCount) {
   return table;
 }
 
-BoundaryTable WorstCaseTable(std::uint32_t pixelCount) {
-  BoundaryTable table = EvenTable(pixelCount, kBoundaryCapacity);
+BoundaryTable OrdinaryTable(std::uint32_t pixelCount) {
+  static const char kText[] =
+      "0.00     8  16  64    24  64 160\n"
+      "0.40    24  64 160    40 160 200\n"
+      "0.60    40 160 200   250 200  80    10  70  90    20 110 120   2400\n"
+      "0.80   250 200  80   255 240 200\n"
+      "0.92   255 240 200   255 255 255\n"
+      "1.00     0   0   0     0   0   0\n";
+  BoundaryTable table{};
+  std::FILE* stream = fmemopen(const_cast<char*>(kText), sizeof kText - 1, "r");
+  if (stream == nullptr) Die("cannot read the ordinary table");
+  ReadBoundsFromStream(stream, table, pixelCount);
+  std::fclose(stream);
+  return table;
+}
+
+BoundaryTable CostlyTable(int index, std::uint32_t pixelCount) {
+  if (index == 1) return OrdinaryTable(pixelCount);
+  BoundaryTable table{};
+  if (index == 2) {
+    SetDefaultTable(table, pixelCount);
+    return table;
+  }
+  table = EvenTable(pixelCount, kBoundaryCapacity);
   for (int k = 0; k < table.last; ++k) table.records[k].stripe = static_cast<std::int16_t>(k + 1);
   return table;
 }

@@ -19,8 +19,14 @@ const std::string& ScratchFolderPath();
 
 // Ten records, two of whose bands are striped.
 BoundaryTable StripedTable(std::uint32_t pixelCount);
-// Every one of the 50 records in use, every band striped.
-BoundaryTable WorstCaseTable(std::uint32_t pixelCount);
+// The demo folder's table: five bands, one striped, channels that stay
+// equal across a band, as tables that users make have.
+BoundaryTable OrdinaryTable(std::uint32_t pixelCount);
+// The tables under which a picture of all-distinct values costs most:
+// 0 every one of the 50 records in use and every band striped, 1 the
+// ordinary table, 2 the default table.
+constexpr int kCostlyTables = 3;
+BoundaryTable CostlyTable(int index, std::uint32_t pixelCount);
 
 // Loads path into the picture with table in place; aborts the run on failure.
 void LoadPictureOrDie(const std::string& path, const BoundaryTable& table);

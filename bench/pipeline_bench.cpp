@@ -1,31 +1,34 @@
-// The hot paths a user waits for, each next to a baseline measured in the same
-// run: the load of ODWELLS.MAT against reading its bytes, the render pass
-// against a pass that writes one fixed color, the .BMP write against writing
-// as many bytes. scripts/run-bench turns the times into ratios.
+// The paths a user waits for, each next to the fastest plain way to move the
+// same bytes, measured in the same run: the load of ODWELLS.MAT against a
+// read of its bytes into a fresh and into a warm buffer; the render pass
+// against a vectorized pack that reads 4 bytes and writes 3 a pixel, on as
+// many threads; the .BMP save over an existing file against a write of the
+// same bytes to a new name with the same fsyncs. scripts/run-bench turns the
+// times into ratios and adds the whole-program measures.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "bench/bench_fixtures.h"
 #include "image/bitmap_file.h"
 #include "image/picture.h"
 #include "image/render.h"
+#include "image/worker_pool.h"
 
 namespace {
 
-unsigned AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+void PerPixel(benchmark::State& state, std::size_t pixels) {
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pixels));
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
 
-void PerPixel(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picture.pixelCount));
-  state.counters["pixels"] = picture.pixelCount;
+std::size_t Pixels(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(0));
 }
 
 void SizeArgs(benchmark::internal::Benchmark* b) {
@@ -39,12 +42,39 @@ void SizeAndThreadArgs(benchmark::internal::Benchmark* b) {
   const int* sizes = BenchSizes(&count);
   for (int i = 0; i < count; ++i) {
     b->Args({sizes[i], 1});
-    b->Args({sizes[i], static_cast<std::int64_t>(AllCores())});
+    b->Args({sizes[i], static_cast<std::int64_t>(CoreCount())});
   }
+}
+
+// The all-distinct pictures cost seconds a pass in the plain sweep: the
+// two smaller sizes, under each table that costs most.
+void DistinctArgs(benchmark::internal::Benchmark* b) {
+  int count = 0;
+  const int* sizes = BenchSizes(&count);
+  for (int i = 0; i < count && sizes[i] <= 4096; ++i) {
+    for (int table = 0; table < kCostlyTables; ++table) {
+      b->Args({sizes[i], table, 1});
+      b->Args({sizes[i], table, static_cast<std::int64_t>(CoreCount())});
+    }
+  }
+}
+
+void DistinctPlainArgs(benchmark::internal::Benchmark* b) {
+  int count = 0;
+  const int* sizes = BenchSizes(&count);
+  for (int i = 0; i < count && sizes[i] <= 4096; ++i) {
+    for (int table = 0; table < kCostlyTables; ++table) b->Args({sizes[i], table});
+  }
+}
+
+void LoadMandelbrot(const benchmark::State& state) {
+  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
+                   OrdinaryTable(static_cast<std::uint32_t>(Pixels(state))));
 }
 
 // --- load -----------------------------------------------------------------
 
+// As at start: the blocks and the helpers are new each time.
 void BM_Load(benchmark::State& state) {
   const std::string& path = MandelbrotFile(static_cast<int>(state.range(0)));
   ReleasePicture();
@@ -52,166 +82,129 @@ void BM_Load(benchmark::State& state) {
     if (LoadDwellMatrixFrom(path.c_str()) != kLoadOk) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(picture.dwells);
     state.PauseTiming();
-    std::uint32_t pixels = picture.pixelCount;
     ReleasePicture();
-    picture.pixelCount = pixels;
     state.ResumeTiming();
   }
-  PerPixel(state);
+  PerPixel(state, Pixels(state));
 }
 
-// The same file's bytes into a fresh buffer of the same size.
-void BM_LoadBaseline(benchmark::State& state) {
+// The file's bytes into a buffer of its size, new each time, so the kernel
+// gives it fresh pages as the load's blocks get.
+void BM_ReadFresh(benchmark::State& state) {
   const std::string& path = MandelbrotFile(static_cast<int>(state.range(0)));
-  const std::size_t pixels = static_cast<std::size_t>(state.range(0)) * state.range(0);
+  const std::size_t bytes = FileSize(path);
   for (auto _ : state) {
-    int fd = open(path.c_str(), O_RDONLY);
-    off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
-    std::unique_ptr<char[]> buffer(new char[size]);
-    for (off_t done = 0; done < size;) {
-      ssize_t n = read(fd, buffer.get() + done, size - done);
-      if (n <= 0) break;
-      done += n;
-    }
-    close(fd);
-    benchmark::DoNotOptimize(buffer.get());
+    void* buffer = std::malloc(bytes);
+    if (buffer == nullptr || !ReadWholeFile(path, buffer, bytes)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+    std::free(buffer);
+  }
+  PerPixel(state, Pixels(state));
+}
+
+// The same into one buffer, already touched: the copy alone.
+void BM_ReadWarm(benchmark::State& state) {
+  const std::string& path = MandelbrotFile(static_cast<int>(state.range(0)));
+  const std::size_t bytes = FileSize(path);
+  std::vector<char> buffer(bytes, 1);
+  for (auto _ : state) {
+    if (!ReadWholeFile(path, buffer.data(), bytes)) state.SkipWithError("read failed");
     benchmark::ClobberMemory();
   }
-  picture.pixelCount = static_cast<std::uint32_t>(pixels);
-  PerPixel(state);
+  PerPixel(state, Pixels(state));
 }
 
 // --- render ---------------------------------------------------------------
 
 void BM_Render(benchmark::State& state) {
-  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
-                   StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
+  LoadMandelbrot(state);
+  const auto threads = static_cast<unsigned>(state.range(1));
   for (auto _ : state) {
-    RenderPictureWithThreads(static_cast<unsigned>(state.range(1)));
+    RenderPictureWithThreads(threads);
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  PerPixel(state, Pixels(state));
 }
 
-void BM_RenderWorstCase(benchmark::State& state) {
+void BM_Pack(benchmark::State& state) {
+  LoadMandelbrot(state);
+  const auto threads = static_cast<unsigned>(state.range(1));
+  auto pack = [](unsigned part, unsigned parts) {
+    const Share rows = ShareOf(picture.height, part, parts);
+    PackRows(rows.begin, rows.end);
+  };
+  for (auto _ : state) {
+    RunInParts(threads, pack);
+    benchmark::ClobberMemory();
+  }
+  PerPixel(state, Pixels(state));
+}
+
+void BM_RenderDistinct(benchmark::State& state) {
+  const std::uint32_t pixels = static_cast<std::uint32_t>(Pixels(state));
   LoadPictureOrDie(DistinctValuesFile(static_cast<int>(state.range(0))),
-                   WorstCaseTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
+                   CostlyTable(static_cast<int>(state.range(1)), pixels));
+  const auto threads = static_cast<unsigned>(state.range(2));
   for (auto _ : state) {
-    RenderPictureWithThreads(static_cast<unsigned>(state.range(1)));
+    RenderPictureWithThreads(threads);
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  PerPixel(state, pixels);
 }
 
-void BM_PlainSweep(benchmark::State& state) {
-  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
-                   StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
+void BM_PlainSweepDistinct(benchmark::State& state) {
+  const std::uint32_t pixels = static_cast<std::uint32_t>(Pixels(state));
+  LoadPictureOrDie(DistinctValuesFile(static_cast<int>(state.range(0))),
+                   CostlyTable(static_cast<int>(state.range(1)), pixels));
   for (auto _ : state) {
     RenderPicturePlain();
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  PerPixel(state, pixels);
 }
 
-void BM_PlainSweepWorstCase(benchmark::State& state) {
-  LoadPictureOrDie(DistinctValuesFile(static_cast<int>(state.range(0))),
-                   WorstCaseTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
-  for (auto _ : state) {
-    RenderPicturePlain();
-    benchmark::ClobberMemory();
-  }
-  PerPixel(state);
-}
+// --- save -----------------------------------------------------------------
 
-// Reads every dwell value and writes one fixed color into the pixel rows:
-// the memory traffic of a render pass with no color work at all, as fast as
-// the machine moves it (a row copied from a ready-made one).
-void FixedColorRows(const std::vector<std::uint8_t>& colorRow, std::uint32_t firstRow,
-                    std::uint32_t endRow) {
-  const std::uint32_t width = picture.width;
-  std::uint32_t seen = 0;
-  for (std::uint32_t r = firstRow; r < endRow; ++r) {
-    const std::int32_t* dwells = picture.dwells + static_cast<std::size_t>(r) * width;
-    for (std::uint32_t x = 0; x < width; ++x) seen += static_cast<std::uint32_t>(dwells[x]);
-    std::memcpy(picture.pixels + r * picture.stride, colorRow.data(), 3 * std::size_t{width});
-  }
-  benchmark::DoNotOptimize(seen);
-}
-
-void BM_RenderBaseline(benchmark::State& state) {
-  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
-                   StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
-  const unsigned threads = static_cast<unsigned>(state.range(1));
-  const std::uint32_t height = picture.height;
-  std::vector<std::uint8_t> colorRow(3 * std::size_t{picture.width});
-  for (std::size_t i = 0; i < colorRow.size(); i += 3) {
-    colorRow[i] = 200;
-    colorRow[i + 1] = 100;
-    colorRow[i + 2] = 50;
-  }
-  for (auto _ : state) {
-    if (threads == 1) {
-      FixedColorRows(colorRow, 0, height);
-    } else {
-      std::vector<std::thread> pool;
-      for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(FixedColorRows, std::cref(colorRow), height * t / threads,
-                          height * (t + 1) / threads);
-      for (std::thread& worker : pool) worker.join();
-    }
-    benchmark::ClobberMemory();
-  }
-  PerPixel(state);
-}
-
-// --- write ----------------------------------------------------------------
-
-void BM_WriteBitmap(benchmark::State& state) {
-  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
-                   StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
+// Save over the file the last save wrote, as a user saving again does.
+void BM_SaveOver(benchmark::State& state) {
+  LoadMandelbrot(state);
   RenderPicture();
   const std::string path = ScratchFolderPath() + "/picture.bmp";
+  if (!WriteBitmapFile(path.c_str())) state.SkipWithError("first save failed");
   for (auto _ : state) {
-    if (!WriteBitmapFile(path.c_str())) state.SkipWithError("write failed");
+    if (!WriteBitmapFile(path.c_str())) state.SkipWithError("save failed");
   }
-  PerPixel(state);
+  PerPixel(state, Pixels(state));
   unlink(path.c_str());
 }
 
-// As many bytes as the .BMP holds, written straight from the bitmap block.
-void BM_WriteBaseline(benchmark::State& state) {
-  LoadPictureOrDie(MandelbrotFile(static_cast<int>(state.range(0))),
-                   StripedTable(static_cast<std::uint32_t>(state.range(0) * state.range(0))));
+// As many bytes as the .BMP holds to a name that does not exist yet.
+void BM_WriteNew(benchmark::State& state) {
+  LoadMandelbrot(state);
   RenderPicture();
-  const std::string path = ScratchFolderPath() + "/baseline.bin";
   const std::size_t bytes = 54 + static_cast<std::size_t>(picture.height) * picture.stride;
-  const std::uint8_t* from = picture.bitmap;  // 14 bytes short of the file; the block is longer
-  std::vector<std::uint8_t> lead(14, 0);
+  std::vector<std::uint8_t> file(14, 0);
+  file.insert(file.end(), picture.bitmap, picture.bitmap + (bytes - 14));
+  const std::string path = ScratchFolderPath() + "/baseline.bin";
   for (auto _ : state) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = write(fd, lead.data(), lead.size()) == 14;
-    for (std::size_t done = 14; ok && done < bytes;) {
-      ssize_t n = write(fd, from + (done - 14), bytes - done);
-      ok = n > 0;
-      done += ok ? n : 0;
-    }
-    ok = close(fd) == 0 && ok;
-    if (!ok) state.SkipWithError("baseline write failed");
+    if (!WriteSynced(path, file.data(), file.size())) state.SkipWithError("write failed");
+    state.PauseTiming();
+    unlink(path.c_str());
+    state.ResumeTiming();
   }
-  PerPixel(state);
-  unlink(path.c_str());
+  PerPixel(state, Pixels(state));
 }
 
-BENCHMARK(BM_LoadBaseline)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFresh)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWarm)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderBaseline)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pack)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainSweep)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderWorstCase)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainSweepWorstCase)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteBaseline)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteBitmap)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderDistinct)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSweepDistinct)->Apply(DistinctPlainArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteNew)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveOver)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -149,18 +149,19 @@ int LoadDwellMatrixFrom(const char* path) {
 
 int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
 
-int ReadFilesFrom(const char* dwellsPath, const char* boundsPath) {
+int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source) {
   const int result = LoadDwellMatrixFrom(dwellsPath);
   if (result != kLoadOk) return result;
   InitBitmapHeader();
-  ReadBoundsFrom(boundsPath, boundaryTable, picture.pixelCount);
+  readTable(source, boundaryTable, picture.pixelCount);
   return kLoadOk;
 }
 
-int ReadFiles() {
-  const int result = LoadDwellMatrix();
-  if (result != kLoadOk) return result;
-  InitBitmapHeader();
-  ReadBounds(boundaryTable, picture.pixelCount);
-  return kLoadOk;
+int ReadFilesFrom(const char* dwellsPath, const char* boundsPath) {
+  auto fromFile = [](const void* path, BoundaryTable& table, std::uint32_t pixelCount) {
+    ReadBoundsFrom(static_cast<const char*>(path), table, pixelCount);
+  };
+  return ReadFilesWith(dwellsPath, fromFile, boundsPath);
 }
+
+int ReadFiles() { return ReadFilesFrom(kDwellsFileName, kBoundsFileName); }

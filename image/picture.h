@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/boundary_table.h"
+
 constexpr const char* kDwellsFileName = "ODWELLS.MAT";
 constexpr const char* kNoNameTitle = "Quorvel (no name)";
 constexpr std::size_t kTitleBytes = 80;
@@ -50,4 +52,8 @@ int LoadDwellMatrixFrom(const char* path);
 void InitBitmapHeader();
 int ReadFiles();                              // ODWELLS.MAT and BOUNDS.QVL here
 int ReadFilesFrom(const char* dwellsPath, const char* boundsPath);
+// The steps of both: the matrix, the bitmap header, and only after a load
+// that succeeded the table, through readTable(source, ...).
+using TableReader = void (*)(const void* source, BoundaryTable& table, std::uint32_t pixelCount);
+int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source);
 void ReleasePicture();

@@ -161,7 +161,9 @@ void RenderPictureWithThreads(unsigned threads) {
     pass.bands = &bands;
     pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
     const unsigned enough = PartsFor(picture.pixelCount);
-    RunInParts(threads != 0 ? std::min(threads, enough) : enough, pass);
+    const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
+    PrepareScratch(parts);
+    RunInParts(parts, pass);
   });
 }
 

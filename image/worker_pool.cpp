@@ -44,15 +44,18 @@ Pool& ThePool() {
   return *pool;
 }
 
+// What a helper starts with, one per part in the pool itself: a helper that
+// called malloc or free would get an arena of its own, 64 MB of address
+// space and its mapping's cost, so helpers never do.
 struct HelperStart {
   Pool* pool;
   unsigned part;
   std::uint64_t generation;
 };
+HelperStart gStarts[kMaxParts];
 
 void* HelperLoop(void* argument) {
-  const HelperStart start = *static_cast<HelperStart*>(argument);
-  delete static_cast<HelperStart*>(argument);
+  const HelperStart start = *static_cast<const HelperStart*>(argument);
   Pool& pool = *start.pool;
   std::uint64_t seen = start.generation;
   for (;;) {
@@ -87,20 +90,13 @@ void ForgetInheritedHelpers(Pool& pool) {
 void Grow(Pool& pool, unsigned wanted) {
   while (pool.helpers + 1 < wanted) {
     const unsigned part = pool.helpers + 1;
-    auto* start = new (std::nothrow) HelperStart{&pool, part, pool.generation};
-    if (start == nullptr) return;
+    gStarts[part] = {&pool, part, pool.generation};
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) {
-      delete start;
-      return;
-    }
+    if (pthread_attr_init(&attributes) != 0) return;
     pthread_attr_setstacksize(&attributes, kHelperStackBytes);
-    const int started = pthread_create(&pool.threads[part], &attributes, HelperLoop, start);
+    const int started = pthread_create(&pool.threads[part], &attributes, HelperLoop, &gStarts[part]);
     pthread_attr_destroy(&attributes);
-    if (started != 0) {
-      delete start;
-      return;
-    }
+    if (started != 0) return;
     pool.helpers = part;
   }
 }
@@ -146,12 +142,14 @@ void RunInParts(unsigned wanted, WorkerJob job, void* context) {
   }
 }
 
-void* PartScratch(unsigned part) {
+void PrepareScratch(unsigned parts) {
   Pool& pool = ThePool();
-  if (part >= kMaxParts) return nullptr;
-  if (pool.scratch[part] == nullptr) pool.scratch[part] = gSystemCalls.malloc(kPartScratchBytes);
-  return pool.scratch[part];
+  for (unsigned part = 0; part < std::min(parts, kMaxParts); ++part) {
+    if (pool.scratch[part] == nullptr) pool.scratch[part] = gSystemCalls.malloc(kPartScratchBytes);
+  }
 }
+
+void* PartScratch(unsigned part) { return part < kMaxParts ? ThePool().scratch[part] : nullptr; }
 
 void ReleaseWorkers() {
   Pool& pool = ThePool();

@@ -26,9 +26,12 @@ void RunInParts(unsigned wanted, Body& body) {
 // The processors this process may run on, never 0.
 unsigned CoreCount();
 
-// Each part's scratch block of kPartScratchBytes, made on first use and kept
-// between runs, or null where it cannot be had (the part then goes without).
+// Each part's scratch block of kPartScratchBytes, kept between runs: made
+// for parts 0 to parts-1 by PrepareScratch on the thread that starts the run
+// (helpers never allocate, see worker_pool.cpp), then found with
+// PartScratch, null where it could not be had (the part goes without).
 constexpr std::size_t kPartScratchBytes = std::size_t{256} << 10;
+void PrepareScratch(unsigned parts);
 void* PartScratch(unsigned part);
 
 // Stops the helpers and gives back the scratch blocks; the next run starts

@@ -45,17 +45,17 @@ bool EndsWith(const std::string& text, const char* suffix) {
 
 // ReadFiles' steps with the table taken from text instead of a file.
 int LoadWithBoundsText(const char* dwellsPath, const std::string& boundsText) {
-  int code = LoadDwellMatrixFrom(dwellsPath);
-  if (code != kLoadOk) return code;
-  InitBitmapHeader();
-  std::FILE* stream = fmemopen(const_cast<char*>(boundsText.data()), boundsText.size(), "r");
-  if (stream == nullptr) {
-    SetDefaultTable(boundaryTable, picture.pixelCount);
-    return kLoadOk;
-  }
-  ReadBoundsFromStream(stream, boundaryTable, picture.pixelCount);
-  std::fclose(stream);
-  return kLoadOk;
+  auto fromText = [](const void* source, BoundaryTable& table, std::uint32_t pixelCount) {
+    const auto& text = *static_cast<const std::string*>(source);
+    std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (stream == nullptr) {
+      SetDefaultTable(table, pixelCount);
+      return;
+    }
+    ReadBoundsFromStream(stream, table, pixelCount);
+    std::fclose(stream);
+  };
+  return ReadFilesWith(dwellsPath, fromText, &boundsText);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "bench/baselines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "image/picture.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+void PackRowPlain(const std::int32_t* dwell, std::uint8_t* out, std::size_t from, std::size_t width) {
+  for (std::size_t x = from; x < width; ++x) std::memcpy(out + 3 * x, dwell + x, 3);
+}
+
+#if defined(__x86_64__)
+// Eight values to 24 bytes: three bytes of each kept in each 128-bit half,
+// the halves joined; each 32-byte store reaches 8 bytes into the next group.
+__attribute__((target("avx2"))) void PackRowWide(const std::int32_t* dwell, std::uint8_t* out, std::size_t width) {
+  const __m256i toTwelveBytes =
+      _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i toTwentyFourBytes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  std::size_t x = 0;
+  for (; x + 11 <= width; x += 8) {
+    const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + x));
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(values, toTwelveBytes), toTwentyFourBytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), packed);
+  }
+  PackRowPlain(dwell, out, x, width);
+}
+const bool kWide = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kWide = false;
+void PackRowWide(const std::int32_t* dwell, std::uint8_t* out, std::size_t width) {
+  PackRowPlain(dwell, out, 0, width);
+}
+#endif
+
+}  // namespace
+
+void PackRows(std::size_t firstRow, std::size_t endRow) {
+  const std::size_t width = picture.width;
+  for (std::size_t r = firstRow; r < endRow; ++r) {
+    const std::int32_t* dwell = picture.dwells + r * width;
+    std::uint8_t* out = picture.pixels + r * picture.stride;
+    if (kWide) {
+      PackRowWide(dwell, out, width);
+    } else {
+      PackRowPlain(dwell, out, 0, width);
+    }
+  }
+}
+
+bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = read(fd, static_cast<char*>(buffer) + done, bytes - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return done == bytes;
+}
+
+bool WriteSynced(const std::string& path, const void* data, std::size_t bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = write(fd, static_cast<const char*>(data) + done, bytes - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == bytes && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  ok = fsync(dir) == 0 && ok;
+  close(dir);
+  return ok;
+}
+
+std::size_t FileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}

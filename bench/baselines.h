@@ -1,0 +1,21 @@
+// The fastest plain ways to move the bytes that each measured path moves,
+// for the benchmarks to compare with in the same run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Reads every dwell value of rows [firstRow, endRow) and writes its low three
+// bytes as the row's pixels: the memory traffic of a render pass, 4 bytes
+// read and 3 written a pixel, vectorized where the processor has AVX2.
+void PackRows(std::size_t firstRow, std::size_t endRow);
+
+// The whole file into buffer in one read; false on a short read.
+bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes);
+
+// bytes from data to a new file at path, then fsync of the file and of its
+// folder, the durability the .BMP writer promises.
+bool WriteSynced(const std::string& path, const void* data, std::size_t bytes);
+
+std::size_t FileSize(const std::string& path);
