@@ -1,25 +1,18 @@
 # What `cmake --install` puts where, and the .deb that `make package` builds:
 # the programs, the user guide beside them, a desktop launcher and its icons.
 
-foreach(program quorvel quorvel-render quorvel-dwells quorvel-palette)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS quorvel-render quorvel-dwells quorvel-palette RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(QUORVEL_WINDOW)
+  install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The Help command looks for the guide in the doc folder (share/doc/quorvel),
 # found from the program's own place in <prefix>/bin.
 set(QUORVEL_GUIDE_DIR ${CMAKE_INSTALL_DOCDIR})
-foreach(page user-guide.md formats.md palettes.md)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/docs/${page})
-    install(FILES docs/${page} DESTINATION ${QUORVEL_GUIDE_DIR})
-  endif()
-endforeach()
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/docs/images)
-  install(DIRECTORY docs/images DESTINATION ${QUORVEL_GUIDE_DIR} FILES_MATCHING PATTERN "*.png")
-endif()
+install(FILES docs/user-guide.md docs/formats.md docs/palettes.md DESTINATION ${QUORVEL_GUIDE_DIR})
+install(DIRECTORY docs/images DESTINATION ${QUORVEL_GUIDE_DIR} FILES_MATCHING PATTERN "*.png")
 
-if(TARGET quorvel)
+if(QUORVEL_WINDOW)
   install(FILES packaging/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   add_subdirectory(packaging)
 endif()
