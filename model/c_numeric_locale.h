@@ -1,5 +1,7 @@
-// The "C" numeric conventions for the boundary file, whatever locale the user
-// runs in: a point before the decimals, never a comma.
+// The "C" numeric conventions for the boundary file and the editor's labels,
+// whatever locale the user runs in: a point before the decimals, never a
+// comma. The one way our code reads and writes numbers in "C"; the window
+// layer's start-up only undoes what Qt does to the process's locale.
 #pragma once
 
 #include <clocale>

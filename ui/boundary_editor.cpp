@@ -1,11 +1,10 @@
 #include "ui/boundary_editor.h"
 
-#include <clocale>
 #include <cstdio>
-#include <locale.h>
 
 #include "image/picture.h"
 #include "model/boundary_table.h"
+#include "model/c_numeric_locale.h"
 #include "platform/dialogs.h"
 #include "ui/color_pick.h"
 #include "ui/command_ids.h"
@@ -146,12 +145,10 @@ bool OnCommand(HWND dialog, int id) {
 
 std::string BoundaryLabel(float fraction) {
   // The label must read "0.50" whatever the user's locale.
-  static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-  const locale_t previous = uselocale(cLocale);
+  ScopedCNumeric cNumeric;
   // Wide enough for any float: the largest has 39 digits before the point.
   char text[64];
   std::snprintf(text, sizeof text, "%04.2f", static_cast<double>(fraction));
-  uselocale(previous);
   return text;
 }
 

@@ -12,13 +12,9 @@ extern COLORREF customColors[kCustomColorCount];
 // Filled afresh before every run, so only customColors carries over.
 extern CHOOSECOLOR colorDialog;
 
-constexpr COLORREF RgbToColorref(Rgb color) {
-  return static_cast<COLORREF>(color.red) | (static_cast<COLORREF>(color.green) << 8) |
-         (static_cast<COLORREF>(color.blue) << 16);
-}
+constexpr COLORREF RgbToColorref(Rgb color) { return RGB(color.red, color.green, color.blue); }
 constexpr Rgb ColorrefToRgb(COLORREF color) {
-  return Rgb{static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
-             static_cast<std::uint8_t>((color >> 16) & 0xFF)};
+  return Rgb{GetRValue(color), GetGValue(color), GetBValue(color)};
 }
 
 // Runs the chooser, modal to owner, starting at color; color holds the chosen

@@ -93,35 +93,27 @@ BOOL ShowSaveDialog(OPENFILENAME* request) {
   return TRUE;
 }
 
-QColor ToQColor(COLORREF color) {
-  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-COLORREF ToColorref(const QColor& color) {
-  return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()),
-             static_cast<BYTE>(color.blue()));
-}
-
 BOOL ShowColorDialog(CHOOSECOLOR* request) {
   if (!request) return FALSE;
   if (request->lpCustColors) {
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
-      QColorDialog::setCustomColor(i, ToQColor(request->lpCustColors[i]));
+      QColorDialog::setCustomColor(i, QColorOf(request->lpCustColors[i]));
     }
   }
   // Modal to its owner when it has one, so the owner cannot change meanwhile.
   QColorDialog dialog(OwnerWidget(request->hwndOwner));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setCurrentColor((request->Flags & CC_RGBINIT) ? ToQColor(request->rgbResult)
+  dialog.setCurrentColor((request->Flags & CC_RGBINIT) ? QColorOf(request->rgbResult)
                                                        : QColor(0, 0, 0));
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (request->lpCustColors) {
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
-      request->lpCustColors[i] = ToColorref(QColorDialog::customColor(i));
+      request->lpCustColors[i] = ColorrefOf(QColorDialog::customColor(i));
     }
   }
   if (!accepted) return FALSE;
-  request->rgbResult = ToColorref(dialog.selectedColor());
+  request->rgbResult = ColorrefOf(dialog.selectedColor());
   return TRUE;
 }
 

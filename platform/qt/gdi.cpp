@@ -170,7 +170,7 @@ HGDIOBJ GetStockObject(int object) {
 HBRUSH CreateSolidBrush(COLORREF color) {
   InitStockObjects();
   return HBRUSH(gObjects.Add(GdiObject{false, ObjectKind::Brush, false,
-                                       QColor(GetRValue(color), GetGValue(color), GetBValue(color))}));
+                                       QColorOf(color)}));
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {

@@ -55,6 +55,7 @@
 //     shows the named file or the user guide.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -176,6 +177,15 @@ constexpr int kFrameWidth = 8;           // both side borders
 constexpr int kFrameHeightWithMenu = 62; // borders, caption and one menu row
 constexpr int kFrameHeightNoMenu = 42;   // the same without the menu row
 int FrameHeight(const WindowRecord& record);
+
+// The one conversion between the callers' COLORREF and Qt's colors.
+inline QColor QColorOf(COLORREF color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+inline COLORREF ColorrefOf(const QColor& color) {
+  return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()),
+             static_cast<BYTE>(color.blue()));
+}
 
 QString FromText(LPCSTR text);
 // Copies text into a caller's buffer of size bytes, ending it with a zero;

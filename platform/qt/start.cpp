@@ -29,7 +29,9 @@ void StartApplication(int* argc, char** argv) {
     QCoreApplication::setOrganizationName("Quorvel");
     QCoreApplication::setApplicationName("quorvel");
     new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);
-    // Qt takes the user's locale for numbers; the boundary file needs "0.50".
+    // Qt takes the user's locale for numbers; give the process back the "C"
+    // numbers it starts with (our own files and labels also ask for "C"
+    // themselves, model/c_numeric_locale.h).
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     for (int i = 0; i < QColorDialog::customCount(); ++i) {

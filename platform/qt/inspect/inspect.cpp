@@ -56,11 +56,6 @@ bool ToPixels(const QImage& grabbed, std::vector<std::uint32_t>* argb, int* widt
 
 QWidget* InnermostModal() { return QApplication::activeModalWidget(); }
 
-COLORREF ToColorref(const QColor& color) {
-  return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()),
-             static_cast<BYTE>(color.blue()));
-}
-
 QMenuBar* BarOf(HWND window) {
   const WindowRecord* record = FindWindow(window);
   if (!record || record->kind != WindowKind::TopLevel || !record->widget) return nullptr;
@@ -340,24 +335,24 @@ std::vector<std::string> SaveFilterTexts() {
 bool SetChooserColor(COLORREF color) {
   QColorDialog* dialog = ActiveColorDialog();
   if (!dialog) return false;
-  dialog->setCurrentColor(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+  dialog->setCurrentColor(QColorOf(color));
   return true;
 }
 
 COLORREF ChooserColor() {
   QColorDialog* dialog = ActiveColorDialog();
-  return dialog ? ToColorref(dialog->currentColor()) : 0;
+  return dialog ? ColorrefOf(dialog->currentColor()) : 0;
 }
 
 bool SetChooserCustomColor(int index, COLORREF color) {
   if (!ActiveColorDialog() || index < 0 || index >= QColorDialog::customCount()) return false;
-  QColorDialog::setCustomColor(index, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+  QColorDialog::setCustomColor(index, QColorOf(color));
   return true;
 }
 
 COLORREF ChooserCustomColor(int index) {
   if (index < 0 || index >= QColorDialog::customCount()) return 0;
-  return ToColorref(QColorDialog::customColor(index));
+  return ColorrefOf(QColorDialog::customColor(index));
 }
 
 bool HelpViewerShown() { return HelpViewerVisible(); }
