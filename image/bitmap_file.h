@@ -3,11 +3,7 @@
 
 #include <cstdint>
 
-constexpr const char* kNotRenderedText = "No picture to Save!";
-constexpr const char* kNotRenderedCaption = "Not Rendered";
-constexpr const char* kCannotCreateText = "Unable to create file for write";
-constexpr const char* kBitmapWriteFailedText = "The picture could not be written";
-constexpr const char* kBitmapTooLargeText = "The picture is too large for a .BMP file (4 GB at most)";
+#include "model/message_texts.h"
 
 // Writes the picture's bitmap block to path behind its file header through
 // the safe writer (platform/replace_file.h), showing the "File Error" box on

@@ -1,10 +1,10 @@
-// The one picture of the run, its bitmap header and the giving back of its
-// memory blocks.
+// The one picture of the run and the giving back of its memory blocks.
 #include "image/picture.h"
 
 #include <cstring>
 
 #include "image/worker_pool.h"
+#include "model/message_texts.h"
 #include "platform/large_pages.h"
 #include "platform/memory.h"
 #include "platform/types.h"
@@ -16,13 +16,13 @@ const char* LoadResultText(int code) {
     case kLoadOk:
       return nullptr;
     case kLoadCannotOpen:
-      return "Cannot open ODWELLS.MAT";
+      return kCannotOpenDwellsText;
     case kLoadNoDwellMemory:
-      return "Cannot allocate memory for DWELLS";
+      return kNoDwellMemoryText;
     case kLoadNoBitmapMemory:
-      return "Cannot allocate memory for DIB";
+      return kNoBitmapMemoryText;
     default:
-      return "Cannot open ODWELLS.MAT";
+      return kCannotOpenDwellsText;
   }
 }
 

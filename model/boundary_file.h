@@ -7,12 +7,9 @@
 #include <string>
 
 #include "model/boundary_table.h"
+#include "model/message_texts.h"
 
 constexpr const char* kBoundsFileName = "BOUNDS.QVL";
-constexpr const char* kBoundsLineMessage = "BOUNDS.QVL file does not have 4,7,14 numbers/line\n";
-constexpr const char* kBoundsOpenForWriteMessage = "Cannot open BOUNDS.QVL for write";
-constexpr const char* kBoundsWriteFailedMessage = "BOUNDS.QVL could not be written";
-constexpr const char* kFileErrorCaption = "File Error";
 
 // What one read of a boundary file met, for a caller that shows it; the
 // reader's standard-error line is written as well.

@@ -74,7 +74,7 @@ bool DeleteBoundary(BoundaryTable& table, std::int16_t index) {
 }
 
 bool InsertBoundary(BoundaryTable& table, std::int16_t index, std::uint32_t pixelCount) {
-  if (!(index > 0 && index <= table.last && table.last < 7)) return false;
+  if (!(index > 0 && index <= table.last && table.last < kMostInsertedRecords - 1)) return false;
   ++table.last;
   for (int i = table.last; i > index; --i) table.records[i] = table.records[i - 1];
   Boundary& inserted = table.records[index];

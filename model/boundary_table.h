@@ -25,6 +25,9 @@ struct Boundary {
 };
 
 constexpr int kBoundaryCapacity = 50;
+// Inserting grows a table to at most this many records: the rows the editor
+// shows.
+constexpr int kMostInsertedRecords = 8;
 
 struct BoundaryTable {
   Boundary records[kBoundaryCapacity];

@@ -49,6 +49,15 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
 UINT RegisterClass(const WNDCLASS* windowClass);  // nonzero on success
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+// The old platform's frame around a client area, which the layer keeps: a
+// window asked for an outer size gets a client area that much smaller.
+constexpr int kFrameWidth = 8;            // both side borders
+constexpr int kFrameHeightWithMenu = 62;  // borders, caption and one menu row
+constexpr int kFrameHeightNoMenu = 42;    // the same without the menu row
+// The outer size that CW_USEDEFAULT sizes give.
+constexpr int kDefaultWindowWidth = 640;
+constexpr int kDefaultWindowHeight = 480;
+
 BOOL DestroyWindow(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL UpdateWindow(HWND window);

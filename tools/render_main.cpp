@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kProgram = "quorvel-render";
-constexpr const char* kLoadFailureCaption = "Readfiles Failure";
 
 void PrintHelp() {
   std::printf(

@@ -2,6 +2,8 @@
 // main window and the controls of the boundary editor.
 #pragma once
 
+#include "model/boundary_table.h"
+
 // Menu commands.
 constexpr int IDM_RENDER = 3;
 constexpr int IDM_ABOUT = 4;
@@ -13,7 +15,7 @@ constexpr int IDM_EDIT = 21;
 
 // Editor controls. Record k has radio button IDC_BOUND0 + k and swatch
 // IDC_SWATCH0 + k, for k from 0 to kEditorRows - 1.
-constexpr int kEditorRows = 8;
+constexpr int kEditorRows = kMostInsertedRecords;
 constexpr int IDC_BOUND0 = 100;
 constexpr int IDC_BOUND7 = 107;
 constexpr int IDC_INC = 200;

@@ -2,6 +2,7 @@
 // loads, sizes, paints and turns menu commands into calls of the other parts.
 #pragma once
 
+#include "model/message_texts.h"
 #include "platform/windowing.h"
 
 constexpr const char* kMainClassName = "Quorvel";
@@ -10,15 +11,11 @@ constexpr const char* kMenuName = "Quorvel";
 constexpr const char* kIconName = "zudivuz";
 constexpr const char* kEditorTemplateName = "BoundEdit";
 constexpr const char* kHelpFileName = "QUORVEL.HLP";
-constexpr const char* kLoadFailureCaption = "Readfiles Failure";
-constexpr const char* kAboutCaption = "QUORVEL";
-constexpr const char* kAboutText =
-    "Quorvel team, December 2026\n\nQuorvel - Mandelbrot Color Boundary Editor";
-constexpr int kMainWidth = 640;
-constexpr int kMainHeight = 480;
+constexpr int kMainWidth = kDefaultWindowWidth;  // 640 x 480
+constexpr int kMainHeight = kDefaultWindowHeight;
 // The old frame around a picture of width x height: width + 8 by height + 62.
-constexpr int kFrameExtraWidth = 8;
-constexpr int kFrameExtraHeight = 62;
+constexpr int kFrameExtraWidth = kFrameWidth;
+constexpr int kFrameExtraHeight = kFrameHeightWithMenu;
 
 // Set once while the main window is created; the Edit command needs both.
 extern HINSTANCE moduleInstance;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "image/picture.h"
+#include "model/message_texts.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/program.h"
@@ -40,9 +41,9 @@ int EnterStartFolder(const std::vector<std::string>& arguments) {
       return 0;
     }
     if (!Enter(folder)) {
-      const std::string text = "Cannot open the folder " + folder;
+      const std::string text = kCannotEnterFolderText + folder;
       std::fprintf(stderr, "quorvel: %s\n", text.c_str());
-      MessageBox(0, text.c_str(), "Quorvel", MB_ICONHAND);
+      MessageBox(0, text.c_str(), kStartFolderCaption, MB_ICONHAND);
       return 1;
     }
     return -1;
@@ -52,13 +53,10 @@ int EnterStartFolder(const std::vector<std::string>& arguments) {
   // Started from a desktop, in a folder without a picture: ask for one.
   const std::string here = std::filesystem::current_path(error).string();
   char chosen[kMaxSavePath] = {};
-  if (!ChooseFolder("Quorvel: choose the folder that holds ODWELLS.MAT", here.c_str(), chosen,
-                    sizeof chosen)) {
-    return 0;
-  }
+  if (!ChooseFolder(kChooseFolderTitle, here.c_str(), chosen, sizeof chosen)) return 0;
   if (!Enter(chosen)) {
-    const std::string text = std::string("Cannot open the folder ") + chosen;
-    MessageBox(0, text.c_str(), "Quorvel", MB_ICONHAND);
+    const std::string text = std::string(kCannotEnterFolderText) + chosen;
+    MessageBox(0, text.c_str(), kStartFolderCaption, MB_ICONHAND);
     return 1;
   }
   return -1;

@@ -172,10 +172,7 @@ HWND InnermostDialog();
 QString TextOf(HWND window);
 bool TopLevelDisabled(HWND window);
 
-// ---- frame metrics of the old platform ----
-constexpr int kFrameWidth = 8;           // both side borders
-constexpr int kFrameHeightWithMenu = 62; // borders, caption and one menu row
-constexpr int kFrameHeightNoMenu = 42;   // the same without the menu row
+// ---- frame metrics of the old platform (platform/windowing.h) ----
 int FrameHeight(const WindowRecord& record);
 
 // The one conversion between the callers' COLORREF and Qt's colors.

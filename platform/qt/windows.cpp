@@ -123,8 +123,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   }
 
   const bool defaultSize = width == CW_USEDEFAULT || height == CW_USEDEFAULT;
-  const int outerWidth = defaultSize ? 640 : width;
-  const int outerHeight = defaultSize ? 480 : height;
+  const int outerWidth = defaultSize ? kDefaultWindowWidth : width;
+  const int outerHeight = defaultSize ? kDefaultWindowHeight : height;
   SetClientSize(frame, outerWidth - kFrameWidth, outerHeight - FrameHeight(*FindWindow(window)));
   if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) frame->move(x, y);
 
