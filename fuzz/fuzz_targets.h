@@ -1,4 +1,5 @@
-// What is under fuzzing: the program's two file readers, each fed the bytes
+// What is under fuzzing: the program's file readers (ODWELLS.MAT,
+// BOUNDS.QVL, a PNG's table), each fed the bytes
 // of one file through a scratch file and the program's own file calls, the
 // render pass, and the palette tool's readers. The libFuzzer entry points and the regression replay in the
 // tests both call these.
@@ -18,3 +19,6 @@ int FuzzGradientImport(const std::uint8_t* data, std::size_t size);
 // BOUNDS.QVL: the table's invariants, and that the table survives being
 // written and read back.
 int FuzzBoundsFile(const std::uint8_t* data, std::size_t size);
+// The PNG reader of --bounds-from: a text or a reason, and the text survives
+// the program's PNG writer.
+int FuzzPngText(const std::uint8_t* data, std::size_t size);

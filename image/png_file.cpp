@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +160,15 @@ void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
 
 enum class TextSearch { Found, Missing, Unreadable };
 
+// Whatever a chunk claims, the reader never asks for more than this at once
+// (a row of the widest picture is 512 KB, a table's chunk a few kilobytes).
+constexpr png_alloc_size_t kLargestAllocation = png_alloc_size_t{4} << 20;
+
+png_voidp BoundedMalloc(png_structp, png_alloc_size_t bytes) {
+  return bytes <= kLargestAllocation ? std::malloc(bytes) : nullptr;
+}
+void BoundedFree(png_structp, png_voidp block) { std::free(block); }
+
 const png_text* FindText(png_structp png, png_infop info, const char* key) {
   png_textp texts = nullptr;
   int count = 0;
@@ -216,7 +226,8 @@ bool ReadPngText(const char* path, const char* key, std::string* value, std::str
     return false;
   }
   PngComplaint complaint;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &complaint, OnError, OnWarning);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &complaint, OnError, OnWarning,
+                                             nullptr, BoundedMalloc, BoundedFree);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   png_infop end = info != nullptr ? png_create_info_struct(png) : nullptr;
   png_bytep row = nullptr;

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Input {
-  std::string kind;  // "dwells" or "bounds"
+  std::string kind;  // the seed folder: "dwells", "bounds", "png", ...
   fs::path path;
 };
 
@@ -54,6 +54,7 @@ TEST_P(FuzzReplay, PassesTheTargetsChecks) {
   if (kind == "dwells") result = FuzzDwellMatrix(data, bytes.size());
   if (kind == "bounds") result = FuzzBoundsFile(data, bytes.size());
   if (kind == "render") result = FuzzRenderPass(data, bytes.size());
+  if (kind == "png") result = FuzzPngText(data, bytes.size());
 #ifdef QUORVEL_FUZZ_PALETTE
   if (kind == "gradient") result = FuzzGradientImport(data, bytes.size());
 #endif
@@ -63,6 +64,7 @@ TEST_P(FuzzReplay, PassesTheTargetsChecks) {
 INSTANTIATE_TEST_SUITE_P(Dwells, FuzzReplay, testing::ValuesIn(InputsOf("dwells")), TestName);
 INSTANTIATE_TEST_SUITE_P(Bounds, FuzzReplay, testing::ValuesIn(InputsOf("bounds")), TestName);
 INSTANTIATE_TEST_SUITE_P(Render, FuzzReplay, testing::ValuesIn(InputsOf("render")), TestName);
+INSTANTIATE_TEST_SUITE_P(Png, FuzzReplay, testing::ValuesIn(InputsOf("png")), TestName);
 #ifdef QUORVEL_FUZZ_PALETTE
 INSTANTIATE_TEST_SUITE_P(Gradient, FuzzReplay, testing::ValuesIn(InputsOf("gradient")), TestName);
 #endif
@@ -71,6 +73,7 @@ TEST(FuzzReplayCorpus, HasSeedsOfEveryKind) {
   EXPECT_GE(InputsOf("dwells").size(), 10u);
   EXPECT_GE(InputsOf("bounds").size(), 10u);
   EXPECT_GE(InputsOf("render").size(), 5u);
+  EXPECT_GE(InputsOf("png").size(), 5u);
 }
 
 }  // namespace
