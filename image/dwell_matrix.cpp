@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "image/picture.h"
 #include "image/worker_pool.h"
@@ -107,6 +108,16 @@ int ReadMatrix(HFILE file) {
   return result;
 }
 
+// Whether the file is long enough for its header's claims; a file whose
+// size cannot be learnt is read and found short on the way.
+bool HoldsItsMatrix(HFILE file, std::uint32_t titleLength) {
+  struct stat st;
+  if (gSystemCalls.fstat(file, &st) != 0) return true;
+  const std::uint64_t needed = kFileHeaderBytes + std::uint64_t{titleLength} +
+                               std::uint64_t{picture.pixelCount} * sizeof(std::int32_t);
+  return static_cast<std::uint64_t>(st.st_size) >= needed;
+}
+
 int LoadOpenFile(HFILE file) {
   std::uint8_t header[kFileHeaderBytes];
   if (!ReadExactly(file, header, sizeof header)) return kLoadCannotOpen;
@@ -126,6 +137,9 @@ int LoadOpenFile(HFILE file) {
   // Such a picture cannot be colored on the pixel-count scale.
   if (static_cast<std::uint64_t>(widthWord) * heightWord > kMaxPixelCount) return kLoadCannotOpen;
 
+  // A short file that claims a huge picture is a file that ends early, not
+  // a want of memory: its size is known before anything is allocated.
+  if (!HoldsItsMatrix(file, titleLength)) return kLoadCannotOpen;
   if (!ReadTitle(file, titleLength)) return kLoadCannotOpen;
 
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);

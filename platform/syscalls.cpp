@@ -34,7 +34,6 @@ const SystemCalls kReal = {
     .close = ::close,
     .fstat = ::fstat,
     .fstatat = ::fstatat,
-    .stat = ::stat,
     .lstat = ::lstat,
     .readlink = ::readlink,
     .fcntl = RealFcntl,

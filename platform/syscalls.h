@@ -20,7 +20,6 @@
   X(Close, close, int, (int fd))                                                          \
   X(Fstat, fstat, int, (int fd, struct stat* st))                                         \
   X(Fstatat, fstatat, int, (int folder, const char* path, struct stat* st, int flags))    \
-  X(Stat, stat, int, (const char* path, struct stat* st))                                 \
   X(Lstat, lstat, int, (const char* path, struct stat* st))                               \
   X(Readlink, readlink, ssize_t, (const char* path, char* buffer, size_t size))           \
   X(Fcntl, fcntl, int, (int fd, int command, int argument))                               \

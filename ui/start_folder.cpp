@@ -19,10 +19,11 @@ constexpr const char* kUsage = "usage: quorvel [FOLDER]\n"
                                "Opens the picture in FOLDER (default: the current folder),\n"
                                "which holds ODWELLS.MAT and, optionally, BOUNDS.QVL.\n";
 
-bool Enter(const std::string& folder) {
+// Empty when the folder was entered, else the system's reason.
+std::string Enter(const std::string& folder) {
   std::error_code error;
   std::filesystem::current_path(folder, error);
-  return !error;
+  return error ? error.message() : std::string();
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ int EnterStartFolder(const std::vector<std::string>& arguments) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (!Enter(folder)) {
-      const std::string text = kCannotEnterFolderText + folder;
+    if (const std::string reason = Enter(folder); !reason.empty()) {
+      const std::string text = kCannotEnterFolderText + folder + ": " + reason;
       std::fprintf(stderr, "quorvel: %s\n", text.c_str());
       MessageBox(0, text.c_str(), kStartFolderCaption, MB_ICONHAND);
       return 1;
@@ -54,8 +55,8 @@ int EnterStartFolder(const std::vector<std::string>& arguments) {
   const std::string here = std::filesystem::current_path(error).string();
   char chosen[kMaxSavePath] = {};
   if (!ChooseFolder(kChooseFolderTitle, here.c_str(), chosen, sizeof chosen)) return 0;
-  if (!Enter(chosen)) {
-    const std::string text = std::string(kCannotEnterFolderText) + chosen;
+  if (const std::string reason = Enter(chosen); !reason.empty()) {
+    const std::string text = std::string(kCannotEnterFolderText) + chosen + ": " + reason;
     MessageBox(0, text.c_str(), kStartFolderCaption, MB_ICONHAND);
     return 1;
   }

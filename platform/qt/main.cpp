@@ -1,8 +1,5 @@
 // The program's start-up: the application object, the start folder, then
 // the program's WinMain, whose result is the exit code.
-#include <QCoreApplication>
-#include <QStringList>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,10 +18,9 @@ int main(int argc, char** argv) {
   static int applicationArgc = argc;  // Qt keeps a reference to it
   layer::StartApplication(&applicationArgc, argv);
 
-  std::vector<std::string> arguments;
-  for (const QString& argument : QCoreApplication::arguments()) {
-    arguments.push_back(argument.toLocal8Bit().toStdString());
-  }
+  // The bytes as given, after Qt took its own options out: a folder name
+  // that is not valid UTF-8 must reach the program unchanged.
+  std::vector<std::string> arguments(argv, argv + applicationArgc);
   const int early = EnterStartFolder(arguments);
   if (early >= 0) return early;
 

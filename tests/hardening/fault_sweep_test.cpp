@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -115,11 +116,13 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
       result = ReadFiles();
       ASSERT_TRUE(faults.Fired());
     }
-    // The first open and fstat are the dwell file's, the second the
-    // boundary file's.
+    // The first open is the dwell file's, the second the boundary file's.
+    // The first fstat asks the dwell file's kind (not a regular file: it
+    // cannot be opened), the second its size (unknown, it is read and found
+    // whole), the third the boundary file's kind (the default table then).
     const bool dwellFileCall = plan.nth == 1 && (plan.call == Call::Open || plan.call == Call::Fstat);
-    const bool boundsFileRefused =
-        plan.nth == 2 && (plan.call == Call::Open || plan.call == Call::Fstat);
+    const bool boundsFileRefused = (plan.call == Call::Open && plan.nth == 2) ||
+                                   (plan.call == Call::Fstat && plan.nth == 3);
     switch (plan.call) {
       case Call::Open:
       case Call::Fstat:
@@ -188,6 +191,65 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FaultSweepLoad, testing::ValuesIn(kLoadFixtures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+BoundaryTable StripedTable();
+
+// ---- the calls that ask about files ---------------------------------------
+
+// Each call that only asks about a file, failed once where the program makes
+// it, with what the user then gets.
+TEST(FaultSweep, CallsThatAskAboutFilesHaveTheirDocumentedResults) {
+  ScratchFolder folder;
+  MessageCapture messages;
+  WriteFile(folder / kDwellsFileName, DwellFileBytes(5, 3, "sweep", StoredValues(5, 3)));
+  WriteFile(folder / kBoundsFileName, kBoundsText);
+  ASSERT_EQ(mkdir((folder / "real").c_str(), 0755), 0);
+  const std::string oldTable = "0.00 1 2 3\n1.00 0 0 0\n";
+  WriteFile(folder / "real/linked.qvl", oldTable);
+  ASSERT_EQ(symlink("real/linked.qvl", (folder / "link.qvl").c_str()), 0);
+  GlobalMemoryCeiling();
+
+  struct Case {
+    const char* what;
+    FaultPlan plan;
+    std::function<void()> check;
+  };
+  auto load = [](int expectedResult, int expectedLast) {
+    return [=] {
+      ResetPicture();
+      EXPECT_EQ(ReadFiles(), expectedResult);
+      if (expectedResult == kLoadOk) {
+        EXPECT_EQ(boundaryTable.last, expectedLast);
+      }
+      ResetPicture();
+    };
+  };
+  auto writeRefused = [&](const std::string& path) {
+    return [&, path] {
+      messages.Clear();
+      EXPECT_FALSE(WriteBoundsTo(path.c_str(), StripedTable()));
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_EQ(messages.shown()[0].text, kBoundsOpenForWriteMessage);
+    };
+  };
+  const Case cases[] = {
+      {"fstat of ODWELLS.MAT's kind: cannot open", {Call::Fstat, 1}, load(kLoadCannotOpen, 0)},
+      {"fstat of ODWELLS.MAT's size: read and found whole", {Call::Fstat, 2}, load(kLoadOk, 3)},
+      {"fstat of BOUNDS.QVL's kind: the default table", {Call::Fstat, 3}, load(kLoadOk, 2)},
+      {"getc of the 2nd line's first character: one line stands", {Call::Getc, 34}, load(kLoadOk, 1)},
+      {"lstat of the target: cannot open for write", {Call::Lstat, 1}, writeRefused(folder / "new.qvl")},
+      {"readlink of a link: cannot open for write", {Call::Readlink, 1}, writeRefused(folder / "link.qvl")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedFaults faults(c.plan);
+    c.check();
+    EXPECT_TRUE(faults.Fired());
+  }
+  EXPECT_EQ(ReadFile(folder / "real/linked.qvl"), oldTable);
+  EXPECT_FALSE(Exists(folder / "new.qvl"));
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+}
 
 // ---- the writers the user reaches ------------------------------------------
 

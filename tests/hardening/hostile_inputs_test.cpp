@@ -72,7 +72,7 @@ const DwellCase kDwellCases[] = {
      20 * kMiB, kLoadNoBitmapMemory},
     {"HugeClaimWithNoMatrix",
      [](const std::string& path) { WriteFile(path, Header(46000, 46000, 0) + "abcd"); }, 64 * kMiB,
-     kLoadNoDwellMemory},
+     kLoadCannotOpen},  // the file ends early: no memory is asked for
     {"TitleLengthOf4GB",
      [](const std::string& path) { WriteFile(path, Header(2, 2, 0xFFFFFFFFu) + "title bytes"); }, 0,
      kLoadCannotOpen},

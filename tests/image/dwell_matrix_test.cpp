@@ -170,6 +170,16 @@ TEST_F(DwellMatrixTest, ShortFileIsCannotOpenWithEveryBlockGivenBack) {
   }
 }
 
+// A few bytes that claim a picture of 8 GB end early; that is what the user
+// is told, not that memory ran out, and nothing is allocated for them.
+TEST_F(DwellMatrixTest, ShortFileWithAHugeHeaderEndsEarly) {
+  DwellFileFields fields{.height = 46000, .width = 46000, .title = "huge", .stored = std::vector<std::int32_t>(6, 1)};
+  ScopedFaults counting;
+  EXPECT_EQ(Load(fields), kLoadCannotOpen);
+  EXPECT_EQ(counting.Count(Call::Alloc), 0);
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+}
+
 TEST_F(DwellMatrixTest, DimensionLimits) {
   struct Case {
     std::uint32_t width, height;

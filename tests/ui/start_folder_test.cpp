@@ -25,6 +25,14 @@ TEST_F(StartFolderTest, EntersTheFolderGivenAsArgument) {
   EXPECT_EQ(std::filesystem::current_path(), folder / "picture one");
 }
 
+// Names are bytes: one that is not valid UTF-8 is entered as given.
+TEST_F(StartFolderTest, EntersAFolderWhoseNameIsNotUtf8) {
+  const std::string name = "pict\xe9\xff";
+  std::filesystem::create_directory(name);
+  EXPECT_EQ(EnterStartFolder({"quorvel", name}), -1);
+  EXPECT_EQ(std::filesystem::current_path(), folder / name);
+}
+
 TEST_F(StartFolderTest, ABadFolderOrTooManyArgumentsEndTheProgram) {
   ModalInfo box;
   WhenNextModalShows([&] {
@@ -32,7 +40,7 @@ TEST_F(StartFolderTest, ABadFolderOrTooManyArgumentsEndTheProgram) {
     AcceptModal();
   });
   EXPECT_EQ(EnterStartFolder({"quorvel", "no such folder"}), 1);
-  EXPECT_NE(box.text.find("no such folder"), std::string::npos);
+  EXPECT_NE(box.text.find("no such folder: No such file or directory"), std::string::npos) << box.text;
   EXPECT_TRUE(box.stopIcon);
   EXPECT_EQ(EnterStartFolder({"quorvel", "a", "b"}), 2);
   EXPECT_EQ(std::filesystem::current_path(), folder);
