@@ -15,29 +15,20 @@
 #include "image/bitmap_file.h"
 #include "image/picture.h"
 #include "platform/memory.h"
-#include "platform/message_box.h"
 #include "tests/image/dwell_file_fixture.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/message_capture.h"
 
 namespace {
 
-std::vector<std::string> shownBoxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  shownBoxes.push_back(std::string(caption) + ": " + text + (style == MB_ICONHAND ? " (stop)" : ""));
-  return IDOK;
-}
+ShownMessage FileError(const char* text) { return {text, "File Error", MB_ICONHAND}; }
 
 class BitmapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPicture();
-    shownBoxes.clear();
-    previousBox = SetMessageBoxHandler(RecordBox);
   }
-  void TearDown() override {
-    SetMessageBoxHandler(previousBox);
-    ResetPicture();
-  }
+  void TearDown() override { ResetPicture(); }
   // A rendered picture whose pixel bytes count 1, 2, 3 ... and whose pad bytes are 0.
   void MakeRenderedPicture(std::uint16_t width, std::uint16_t height) {
     ASSERT_EQ(ObtainPictureBlocks(width, height), kLoadOk);
@@ -50,7 +41,7 @@ class BitmapFileTest : public ::testing::Test {
   std::vector<std::uint8_t> BlockBytes() const {
     return {picture.bitmap, picture.bitmap + 40 + picture.height * picture.stride};
   }
-  MessageBoxHandler previousBox = nullptr;
+  MessageCapture messages;
   ScratchFolder folder;
   std::string path = folder / "picture.bmp";
 };
@@ -72,7 +63,7 @@ TEST_F(BitmapFileTest, FiveByTwoHasPaddedRows) {
     expected.push_back(0);
   }
   EXPECT_EQ(ReadFileBytes(path), expected);
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(BitmapFileTest, FourByOneAndOneByOne) {
@@ -112,13 +103,13 @@ TEST_F(BitmapFileTest, PictureBeyondFourGigabytesIsRefused) {
   picture.width = picture.height = 1;
   picture.stride = 4;
   EXPECT_EQ(picture.bitmap, held);
-  EXPECT_EQ(shownBoxes, (std::vector<std::string>{std::string("File Error: ") + kBitmapTooLargeText + " (stop)"}));
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{FileError(kBitmapTooLargeText)});
   EXPECT_TRUE(ListFolder(folder.path()).empty());
 }
 
 TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
   MakeRenderedPicture(2, 2);
-  const std::string refusal = std::string("File Error: ") + kCannotCreateText + " (stop)";
+  const ShownMessage refusal = FileError(kCannotCreateText);
   EXPECT_FALSE(WriteBitmapFile((folder / "no such folder/picture.bmp").c_str()));
   EXPECT_FALSE(WriteBitmapFile(folder.path().c_str()));  // a folder is not a file
   WriteFileBytes(path, {1, 2, 3});
@@ -133,7 +124,7 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
     EXPECT_FALSE(WriteBitmapFile(path.c_str()));
     ++refusals;
   }
-  EXPECT_EQ(shownBoxes, std::vector<std::string>(refusals, refusal));
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>(refusals, refusal));
   EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
 }
@@ -166,12 +157,12 @@ TEST_F(BitmapFileTest, FailedWritesKeepTheOldFileByteForByte) {
   for (const Plan& plan : plans) {
     SCOPED_TRACE(testing::Message() << CallName(plan.call) << " #" << plan.nth);
     WriteFileBytes(path, old);
-    shownBoxes.clear();
+    messages.Clear();
     ScopedFaults faults({plan.call, plan.nth, plan.fault});
     EXPECT_FALSE(WriteBitmapFile(path.c_str()));
     EXPECT_TRUE(faults.Fired());
     EXPECT_EQ(ReadFileBytes(path), old);
-    EXPECT_EQ(shownBoxes, (std::vector<std::string>{std::string("File Error: ") + kBitmapWriteFailedText + " (stop)"}));
+    EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{FileError(kBitmapWriteFailedText)});
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
   }
   EXPECT_EQ(GlobalBlocksHeld(), 2u);  // the picture is untouched

@@ -8,47 +8,21 @@
 
 #include "image/picture.h"
 #include "image/save_dialog.h"
-#include "platform/message_box.h"
 #include "tests/image/dwell_file_fixture.h"
+#include "tests/support/message_capture.h"
 
 namespace {
 
-std::vector<std::string> shownBoxes;
-std::vector<std::string> initialNames;
-std::string chosenPath;
-BOOL dialogAnswer = TRUE;
-
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  shownBoxes.push_back(std::string(caption) + ": " + text + " " + std::to_string(style));
-  return IDOK;
-}
-
-BOOL FakeSaveDialog(OPENFILENAME* dialog) {
-  initialNames.emplace_back(dialog->lpstrFile);
-  if (!dialogAnswer) return FALSE;
-  std::strncpy(dialog->lpstrFile, chosenPath.c_str(), dialog->nMaxFile - 1);
-  return TRUE;
-}
 
 class SaveDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPicture();
-    shownBoxes.clear();
-    initialNames.clear();
-    dialogAnswer = TRUE;
     std::memset(saveFileName, 0, sizeof saveFileName);
-    previousBox = SetMessageBoxHandler(RecordBox);
-    previousDialog = SetSaveFileNameHandler(FakeSaveDialog);
     PrepareSaveDialog(HWND(42));
   }
-  void TearDown() override {
-    SetMessageBoxHandler(previousBox);
-    SetSaveFileNameHandler(previousDialog);
-    ResetPicture();
-  }
-  MessageBoxHandler previousBox = nullptr;
-  SaveFileNameHandler previousDialog = nullptr;
+  void TearDown() override { ResetPicture(); }
+  MessageCapture messages;
   ScratchFolder folder;
 };
 
@@ -75,20 +49,19 @@ TEST_F(SaveDialogTest, SettingsOfferOneFilterAndAskBeforeReplacing) {
 TEST_F(SaveDialogTest, BeforeTheFirstRenderNoDialogOpens) {
   ASSERT_EQ(ObtainPictureBlocks(2, 2), kLoadOk);
   SaveBitmap(saveDialog, saveFileName);
-  EXPECT_TRUE(initialNames.empty());
-  EXPECT_EQ(shownBoxes, std::vector<std::string>{"Not Rendered: No picture to Save! 0"});
+  EXPECT_TRUE(messages.offeredNames().empty());
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"No picture to Save!", "Not Rendered", 0}}));
 }
 
 TEST_F(SaveDialogTest, CancelledDialogWritesNothingAndSaysNothing) {
   ASSERT_EQ(ObtainPictureBlocks(2, 2), kLoadOk);
   InitBitmapHeader();
   picture.rendered = true;
-  dialogAnswer = FALSE;
-  chosenPath = folder / "never.bmp";
+  messages.ChoosePath("");  // the user cancels
   SaveBitmap(saveDialog, saveFileName);
-  EXPECT_EQ(initialNames.size(), 1u);
-  EXPECT_TRUE(shownBoxes.empty());
-  EXPECT_TRUE(ReadFileBytes(chosenPath).empty());
+  EXPECT_EQ(messages.offeredNames().size(), 1u);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(ListFolder(folder.path()).empty());
 }
 
 TEST_F(SaveDialogTest, SecondSaveStartsFromTheFirstPathAndLongPathsAreWhole) {
@@ -98,14 +71,14 @@ TEST_F(SaveDialogTest, SecondSaveStartsFromTheFirstPathAndLongPathsAreWhole) {
   // Far longer than the old 80-byte buffer.
   const std::string deep = folder.path() + "/" + std::string(120, 'd');
   ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
-  chosenPath = deep + "/first.bmp";
+  messages.ChoosePath(deep + "/first.bmp");
   SaveBitmap(saveDialog, saveFileName);
-  chosenPath = folder / "second.bmp";
+  messages.ChoosePath(folder / "second.bmp");
   SaveBitmap(saveDialog, saveFileName);
-  EXPECT_EQ(initialNames, (std::vector<std::string>{"", deep + "/first.bmp"}));
+  EXPECT_EQ(messages.offeredNames(), (std::vector<std::string>{"", deep + "/first.bmp"}));
   EXPECT_EQ(ReadFileBytes(deep + "/first.bmp").size(), 54 + 12u);
   EXPECT_EQ(ReadFileBytes(folder / "second.bmp").size(), 54 + 12u);
-  EXPECT_TRUE(shownBoxes.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/command_ids.h"
 #include "ui/main_window.h"
+#include "tests/support/message_capture.h"
 #include "tests/support/table_expectations.h"
 
 // The test executable links with --wrap on DefWindowProc, so the calls the
@@ -48,34 +50,14 @@ constexpr int kWidth = 61;   // odd: rows carry a pad byte
 constexpr int kHeight = 37;
 constexpr const char* kTitle = "Seahorse valley, 61 x 37";
 
-struct Box {
-  HWND owner;
-  std::string text;
-  std::string caption;
-  UINT style;
-};
-std::vector<Box> boxes;
-int RecordBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  boxes.push_back({owner, text ? text : "", caption ? caption : "", style});
-  return IDOK;
-}
-
-std::string chosenSavePath;
-BOOL ChooseSavePath(OPENFILENAME* dialog) {
-  if (chosenSavePath.size() + 1 > dialog->nMaxFile) return FALSE;
-  chosenSavePath.copy(dialog->lpstrFile, chosenSavePath.size());
-  dialog->lpstrFile[chosenSavePath.size()] = '\0';
-  return TRUE;
-}
-
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    boxes.clear();
     handedOn.clear();
   }
   void TearDown() override {
+    messages.reset();
     SetMessageBoxHandler(nullptr);
     SetSaveFileNameHandler(nullptr);
     ResetProgramState();
@@ -84,7 +66,7 @@ class MainWindow : public ::testing::Test {
     WriteRampDwellFile(kWidth, kHeight, kTitle);
     window = OpenProgramWindow();
     ASSERT_TRUE(window);
-    SetMessageBoxHandler(RecordBox);
+    messages.emplace();  // after the window layer installed its own boxes
   }
   void ExpectPictureShown() {
     const Grab grab = GrabClient(window);
@@ -102,6 +84,7 @@ class MainWindow : public ::testing::Test {
 
   ScratchFolder folder;
   HWND window = 0;
+  std::optional<MessageCapture> messages;
 };
 
 TEST_F(MainWindow, TakesThePicturesTitleAndSizeAndShowsItsMenu) {
@@ -191,7 +174,7 @@ TEST_F(MainWindow, BoundaryFileCommandsChangeNothingOnScreenUntilTheNextRender) 
   EXPECT_TRUE(std::filesystem::exists(kBoundsFileName));
   InvalidateRect(window, nullptr, TRUE);
   EXPECT_EQ(GrabClient(window).argb, rendered.argb);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages->shown().empty());
 
   TriggerMenuCommand(window, IDM_RENDER);
   EXPECT_NE(GrabClient(window).argb, rendered.argb);
@@ -223,10 +206,10 @@ TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
   // Far longer than the old 80-byte buffer: the path must be used whole.
   const std::filesystem::path deep = std::filesystem::path(folder.path()) / std::string(120, 'd') / std::string(90, 'e');
   std::filesystem::create_directories(deep);
-  chosenSavePath = (deep / "picture.bmp").string();
-  SetSaveFileNameHandler(ChooseSavePath);
+  const std::string chosenSavePath = (deep / "picture.bmp").string();
+  messages->ChoosePath(chosenSavePath);
   TriggerMenuCommand(window, IDM_SAVEBMP);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages->shown().empty());
   ASSERT_TRUE(WriteBitmapFile("reference.bmp"));
   const std::vector<std::uint8_t> saved = ReadFileBytes(chosenSavePath);
   ASSERT_FALSE(saved.empty());
@@ -238,11 +221,11 @@ TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
 TEST_F(MainWindow, AboutShowsTheAuthorshipAndTitle) {
   OpenWithPicture();
   TriggerMenuCommand(window, IDM_ABOUT);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, HWND());
-  EXPECT_EQ(boxes[0].caption, "QUORVEL");
-  EXPECT_EQ(boxes[0].style, MB_OK);
-  EXPECT_NE(boxes[0].text.find("2026\n\nQuorvel - Mandelbrot Color Boundary Editor"),
+  ASSERT_EQ(messages->shown().size(), 1u);
+  EXPECT_EQ(messages->shown()[0].owner, HWND());
+  EXPECT_EQ(messages->shown()[0].caption, "QUORVEL");
+  EXPECT_EQ(messages->shown()[0].style, MB_OK);
+  EXPECT_NE(messages->shown()[0].text.find("2026\n\nQuorvel - Mandelbrot Color Boundary Editor"),
             std::string::npos);
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
@@ -254,7 +237,7 @@ TEST_F(MainWindow, HelpOpensTheHelpFileOfTheFolder) {
     help << "Boundaries start at a share of the picture.\n";
   }
   TriggerMenuCommand(window, IDM_HELP);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages->shown().empty());
   ASSERT_TRUE(HelpViewerShown());
   EXPECT_NE(HelpViewerText().find("Boundaries start at a share of the picture."), std::string::npos);
   CloseHelpViewer();
@@ -280,20 +263,20 @@ TEST_F(MainWindow, UnknownCommandsGoToTheDefaultProcedure) {
   SendMessage(window, WM_COMMAND, IDM_WRITEBOUNDS, 0);
   EXPECT_TRUE(handedOn.empty()) << "a known command was handed on";
   EXPECT_TRUE(SameTable(boundaryTable, before));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages->shown().empty());
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
 TEST_F(MainWindow, MissingDwellFileShowsOneStopBoxAndEndsWithZero) {
   StartWindowSystem();
-  SetMessageBoxHandler(RecordBox);
+  messages.emplace();
   char commandLine[] = "";
   EXPECT_EQ(WinMain(HINSTANCE(1), 0, commandLine, SW_SHOWNORMAL), 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, HWND());
-  EXPECT_EQ(boxes[0].text, "Cannot open ODWELLS.MAT");
-  EXPECT_EQ(boxes[0].caption, "Readfiles Failure");
-  EXPECT_EQ(boxes[0].style, MB_ICONHAND);
+  ASSERT_EQ(messages->shown().size(), 1u);
+  EXPECT_EQ(messages->shown()[0].owner, HWND());
+  EXPECT_EQ(messages->shown()[0].text, "Cannot open ODWELLS.MAT");
+  EXPECT_EQ(messages->shown()[0].caption, "Readfiles Failure");
+  EXPECT_EQ(messages->shown()[0].style, MB_ICONHAND);
   EXPECT_EQ(picture.dwells, nullptr);
   EXPECT_EQ(picture.bitmap, nullptr);
 }
