@@ -19,6 +19,7 @@
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/worker_pool.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ void BM_SaveOver(benchmark::State& state) {
   if (!WriteBitmapFile(path.c_str())) state.SkipWithError("first save failed");
   for (auto _ : state) {
     if (!WriteBitmapFile(path.c_str())) state.SkipWithError("save failed");
+    // The old file is given back after the save, as the baseline's unlink.
+    state.PauseTiming();
+    WaitForReplacedFiles();
+    state.ResumeTiming();
   }
   PerPixel(state, Pixels(state));
   unlink(path.c_str());

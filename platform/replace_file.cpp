@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,39 @@ void CloseQuietly(int* fd) {
   if (*fd >= 0) gSystemCalls.close(*fd);
   *fd = -1;
 }
+
+// Freeing a replaced file's blocks and pages happens when its last
+// descriptor closes and takes as long as writing it did (tens of
+// milliseconds for a large picture). The writer holds that descriptor
+// across the rename and closes it here, off the saving thread; the next
+// save first waits for it, so a file system's space is back before it is
+// asked for again. Nothing was written through it, so its close has nothing
+// to report and goes straight to the kernel.
+pthread_t gRelease;
+bool gReleasing = false;
+
+void* CloseInBackground(void* fd) {
+  ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)));
+  return nullptr;
+}
+
+void WaitForRelease() {
+  if (gReleasing) pthread_join(gRelease, nullptr);
+  gReleasing = false;
+}
+
+void ReleaseReplaced(int* fd) {
+  if (*fd < 0) return;
+  WaitForRelease();
+  gReleasing = pthread_create(&gRelease, nullptr, CloseInBackground,
+                              reinterpret_cast<void*>(static_cast<std::intptr_t>(*fd))) == 0;
+  if (!gReleasing) ::close(*fd);
+  *fd = -1;
+}
+
+// Bytes are handed to the disk in pieces of this size while later ones are
+// still being made, so that the sync at commit finds little left to write.
+constexpr std::uint64_t kWritebackBytes = std::uint64_t{8} << 20;
 
 // A short name of its own, so that a target name of any length the file
 // system takes still leaves room; random, so that no one can make it first.
@@ -133,6 +168,7 @@ void UnlinkTemporary(SafeWrite* w) {
 void Finish(SafeWrite* w) {
   CloseQuietly(&w->file);
   CloseQuietly(&w->folder);
+  CloseQuietly(&w->oldFile);
 }
 
 bool OpenFolder(const std::string& directory, SafeWrite* w) {
@@ -162,6 +198,7 @@ bool CommitInPlace(SafeWrite* w) {
 }  // namespace
 
 bool BeginSafeWrite(const char* path, SafeWrite* w) {
+  WaitForRelease();
   *w = SafeWrite{};
   errno = 0;
   if (path == nullptr || *path == '\0') {
@@ -243,7 +280,7 @@ bool BeginSafeWrite(const char* path, SafeWrite* w) {
       return false;
     }
   } else {
-    CloseQuietly(&oldFile);
+    w->oldFile = oldFile;
   }
   return true;
 }
@@ -264,6 +301,12 @@ bool SafeWriteBytes(SafeWrite* w, const void* bytes, std::size_t count) {
     in += n;
     count -= static_cast<std::size_t>(n);
     w->written += static_cast<std::uint64_t>(n);
+  }
+  if (w->written - w->writebackFrom >= kWritebackBytes) {
+    // Only a start: whether the bytes are on the disk is the sync's to say.
+    gSystemCalls.sync_file_range(w->file, static_cast<off_t>(w->writebackFrom),
+                                 static_cast<off_t>(w->written - w->writebackFrom), SYNC_FILE_RANGE_WRITE);
+    w->writebackFrom = w->written;
   }
   return true;
 }
@@ -332,6 +375,7 @@ bool CommitSafeWrite(SafeWrite* w) {
     w->temporary.clear();
   }
   if (w->folderSyncable && gSystemCalls.fsync(w->folder) != 0) Fail(w);
+  ReleaseReplaced(&w->oldFile);
   Finish(w);
   return w->error == 0;
 }
@@ -340,6 +384,8 @@ void AbortSafeWrite(SafeWrite* w) {
   if (!w->inPlace) UnlinkTemporary(w);
   Finish(w);
 }
+
+void WaitForReplacedFiles() { WaitForRelease(); }
 
 const char* SafeWriteReason(const SafeWrite& w) { return std::strerror(w.error != 0 ? w.error : EIO); }
 

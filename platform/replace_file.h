@@ -27,6 +27,8 @@
 struct SafeWrite {
   int file = -1;            // where the bytes go
   int folder = -1;          // the target's folder, held open for the *at calls
+  int oldFile = -1;         // the file being replaced, held until it is gone
+  std::uint64_t writebackFrom = 0;  // bytes before this were handed to the disk
   std::string name;         // the target's name in that folder
   std::string temporary;    // the temporary's name there; empty while it has none
   bool anonymous = false;   // an O_TMPFILE file, named only at commit
@@ -50,8 +52,13 @@ bool SafeWriteBytes(SafeWrite* write, const void* bytes, std::size_t count);
 // the rename succeeded. On false the old file is as it was, except when the
 // rename succeeded and the folder's sync failed (the new file is there whole
 // but may not survive a power cut) or when writing in place failed (see
-// docs/formats.md).
+// docs/formats.md). The replaced file's blocks are given back on a thread of
+// their own, so the caller does not wait for them; the next save does.
 bool CommitSafeWrite(SafeWrite* write);
+
+// Waits until the files that saves replaced are given back (for measures
+// of a save alone; the next save waits on its own).
+void WaitForReplacedFiles();
 
 // Gives up: the temporary goes, the old file stays. Safe to call on a write
 // that failed to begin or was already committed.

@@ -40,6 +40,7 @@ const SystemCalls kReal = {
     .flock = ::flock,
     .umask = ::umask,
     .fsync = ::fsync,
+    .sync_file_range = ::sync_file_range,
     .ftruncate = ::ftruncate,
     .fchmod = ::fchmod,
     .fchown = ::fchown,

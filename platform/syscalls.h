@@ -26,6 +26,7 @@
   X(Flock, flock, int, (int fd, int operation))                                           \
   X(Umask, umask, mode_t, (mode_t mask))                                                  \
   X(Fsync, fsync, int, (int fd))                                                          \
+  X(SyncFileRange, sync_file_range, int, (int fd, off_t offset, off_t count, unsigned flags)) \
   X(Ftruncate, ftruncate, int, (int fd, off_t length))                                    \
   X(Fchmod, fchmod, int, (int fd, mode_t mode))                                           \
   X(Fchown, fchown, int, (int fd, uid_t owner, gid_t group))                              \
