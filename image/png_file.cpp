@@ -13,6 +13,7 @@
 
 #include "image/bitmap_file.h"
 #include "image/picture.h"
+#include "image/png_deflate.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/message_box.h"
@@ -22,8 +23,10 @@
 namespace {
 
 // A light zlib level: on rendered Mandelbrot pictures it is several times
-// faster than the default and the file is hardly larger.
-constexpr int kCompressionLevel = 2;
+// faster than the default and the file is hardly larger. With the rows
+// compressed on all cores, 3 rather than 2: a little smaller than one
+// stream at 2 was, at hardly more time.
+constexpr int kCompressionLevel = 3;
 
 // A table's text is a few kilobytes; a chunk far larger is not ours, and the
 // cap keeps a hostile file from inflating into gigabytes.
@@ -50,15 +53,8 @@ void WriteToSafeWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 void FlushNothing(png_structp) {}
 
-// The picture's rows, filtered and compressed: the one place the image data
-// is encoded, top row first. The block is bottom-up blue-green-red; libpng
-// swaps to red-green-blue on its own row copy, so no second picture exists.
-void CompressPictureRows(png_structp png, const std::uint8_t* pixels, std::uint16_t height,
-                         std::size_t stride) {
-  png_set_bgr(png);
-  for (std::size_t y = 0; y < height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(pixels + (height - 1 - y) * stride));
-  }
+bool SinkToSafeWrite(void* file, const void* bytes, std::size_t count) {
+  return SafeWriteBytes(static_cast<SafeWrite*>(file), bytes, count);
 }
 
 // Everything between libpng's set-up and its end, with no object that owns
@@ -75,8 +71,10 @@ bool EncodePng(png_structp png, png_infop info, SafeWrite* file, const std::uint
   png_set_compression_buffer_size(png, 1 << 20);
   if (textCount > 0) png_set_text(png, info, texts, textCount);
   png_write_info(png, info);
-  CompressPictureRows(png, pixels, height, stride);
-  png_write_end(png, info);
+  // The picture data on all cores, outside libpng; then the end chunk, as
+  // png_write_end would write it after rows of its own.
+  if (!WriteRowsAsIdat(pixels, width, height, stride, kCompressionLevel, SinkToSafeWrite, file)) return false;
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
   return true;
 }
 
