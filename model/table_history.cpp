@@ -21,7 +21,7 @@ bool SameRecord(const Boundary& a, const Boundary& b) {
 
 }  // namespace
 
-bool SameTable(const BoundaryTable& a, const BoundaryTable& b) {
+bool TablesEqual(const BoundaryTable& a, const BoundaryTable& b) {
   if (a.last != b.last) return false;
   for (int i = 0; i < kBoundaryCapacity; ++i) {
     if (!SameRecord(a.records[i], b.records[i])) return false;
@@ -31,7 +31,7 @@ bool SameTable(const BoundaryTable& a, const BoundaryTable& b) {
 
 bool RecordTableChange(TableHistory& history, const BoundaryTable& before,
                        const BoundaryTable& after) {
-  if (SameTable(before, after)) return false;
+  if (TablesEqual(before, after)) return false;
   if (history.undo.size() >= kHistorySteps) history.undo.erase(history.undo.begin());
   history.undo.push_back(before);
   history.redo.clear();

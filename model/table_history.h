@@ -20,7 +20,7 @@ extern TableHistory tableHistory;
 
 // Every record slot and `last` alike; slots above `last` count too, since
 // the color chooser can write one.
-bool SameTable(const BoundaryTable& a, const BoundaryTable& b);
+bool TablesEqual(const BoundaryTable& a, const BoundaryTable& b);
 
 // Records a change from `before` to `after` as one step and clears what could
 // be redone; false (and nothing recorded) when the two are the same table.

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <strings.h>
 
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "platform/qt/dialog_layout.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
@@ -43,6 +45,20 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool DialogWidget::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int virtualKey = VirtualKeyOf(key->key());
+  const HWND dialog = HandleOf(this);
+  // Tab keeps moving the focus; Enter and Esc go to keyPressEvent.
+  if (!virtualKey || virtualKey == VK_TAB || !dialog) return false;
+  LPARAM state = 0;
+  if (key->modifiers() & Qt::ShiftModifier) state |= kKeyShift;
+  if (key->modifiers() & Qt::ControlModifier) state |= kKeyControl;
+  if (key->modifiers() & Qt::AltModifier) state |= kKeyAlt;
+  return Deliver(dialog, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), state) != 0;
 }
 
 void DialogWidget::paintEvent(QPaintEvent* event) {
@@ -112,6 +128,9 @@ QWidget* MakeControl(const DialogItemTemplate& item, QWidget* parent, HWND dialo
     edit->setMaxLength(255);
     return edit;
   }
+  if (IsClass(item.className, "SCROLLBAR")) {
+    return MakeScrollBarControl(parent, item.style, dialog, item.id);
+  }
   if (IsClass(item.className, "BUTTON")) {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
@@ -153,7 +172,11 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
 
   auto* widget = new DialogWidget(ownerWidget);
   widget->setWindowTitle(FromText(source->caption));
-  widget->setWindowModality(Qt::ApplicationModal);
+  widget->setWindowModality(Qt::NonModal);
+  widget->setProperty(kModalProperty, true);
+  // The focused control always shows it, not only after a Tab.
+  widget->setAttribute(Qt::WA_KeyboardFocusChange);
+  widget->installEventFilter(widget);
   const DialogLayout layout = LayOutDialog(*source, QApplication::font(), widget->style());
 
   WindowRecord record;
@@ -183,6 +206,7 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
     child->setGeometry(layout.items[i]);
     child->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     if (!(item.style & WS_VISIBLE)) child->hide();
+    child->installEventFilter(widget);
     const HWND handle = AddWindow(control);
     if (handle && !firstTabStop && (item.style & WS_TABSTOP)) firstTabStop = handle;
   }
@@ -295,6 +319,13 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     gDisabledWindows.erase(std::remove(gDisabledWindows.begin(), gDisabledWindows.end(), window),
                            gDisabledWindows.end());
     if (!enable) gDisabledWindows.push_back(window);
+    // Qt sees our dialogs as modeless: the menu bar is blocked here, keys and
+    // closing in the frame's own handlers.
+    if (auto* frame = qobject_cast<QWidget*>(record->widget.data())) {
+      if (QMenuBar* bar = frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bar->setEnabled(enable != FALSE);
+      }
+    }
     return wasDisabled ? TRUE : FALSE;
   }
   const bool wasDisabled = !record->widget->isEnabled();

@@ -117,6 +117,13 @@ void EraseCanvas(WindowRecord& record) {
   image->fill(record.widget->palette().color(record.widget->backgroundRole()));
 }
 
+QPainter* PainterOf(HDC dc, QRect* paintRegion) {
+  DeviceContext* context = FindContext(dc);
+  if (!context) return nullptr;
+  if (paintRegion) *paintRegion = context->paintRegion;
+  return context->painter;
+}
+
 }  // namespace layer
 
 using namespace layer;

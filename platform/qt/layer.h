@@ -26,6 +26,15 @@
 //   cursors.h     LoadCursor, SetCursor, ShowCursor: cursors_qt.cpp over
 //                 platform/cursors.cpp
 //   help.h        WinHelp: help.cpp
+//   input.h       mouse, wheel and key messages: input.cpp; accelerators:
+//                 accelerators.cpp; PeekMessage: input.cpp
+//   scroll_bars.h SetScrollInfo, GetScrollInfo: scroll_bars.cpp; the frame's
+//                 layout around them: frame_layout.cpp
+//   status_line.h CreateStatusWindow: status_line.cpp
+//   stretch.h     StretchDIBits: stretch_paint.cpp, with the arithmetic in
+//                 platform/stretch_pixels.cpp
+//   screen.h      SystemParametersInfo: screen.cpp
+//   tooltips.h    SetControlToolTip: tooltips.cpp
 //   resources.h   the look-ups of the program's menus, dialogs, icons:
 //                 resources.cpp
 //   files.h, memory.h, replace_file.h, syscalls.h: headless, in platform/
@@ -35,8 +44,11 @@
 //   tests         the window tests' harness: inspect/ (linked by tests only)
 //
 // What the backend leaves out or does differently, on purpose:
-//   - TranslateMessage does nothing: keys reach widgets through Qt, and no
-//     keyboard message goes through the queue.
+//   - TranslateMessage does nothing: keys reach widgets through Qt; a key
+//     pressed on a top-level window is posted as WM_KEYDOWN (for the
+//     accelerators), with the Shift, Ctrl and Alt state in lParam.
+//   - Mouse messages are sent at once, not queued, and also reach a window
+//     that a running dialog disabled (menus, keys and closing stay blocked).
 //   - WM_PAINT never waits in the queue: it is sent when Qt paints.
 //   - CreateWindow makes top-level windows of registered classes; controls
 //     come only from dialog templates. Its menu argument is unused (the
@@ -151,6 +163,9 @@ void PushPaint(const PaintContext& context);
 void PopPaint();
 const PaintContext* CurrentPaint(HWND window);
 bool Painting();
+// The painter behind a device context (null when it draws nowhere) and, for a
+// paint's context, the region Qt asked for (empty otherwise).
+QPainter* PainterOf(HDC dc, QRect* paintRegion);
 // Erases a control's kept picture to its background; sizes it to the control.
 void EraseCanvas(WindowRecord& record);
 // The kept picture of a control drawn through GetDC, or null.
@@ -164,6 +179,10 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last);
 bool QuitPending();
 
 // ---- modal dialogs ----
+// DialogBox's dialogs are modeless to Qt, so that the owner's client area
+// keeps its mouse; the layer blocks the rest of the owner's input itself.
+// They carry this property, true.
+constexpr const char* kModalProperty = "quorvelModal";
 void MarkOwned(QWidget* dialog, bool owned);
 bool IsOwned(const QWidget* dialog);
 
@@ -183,6 +202,24 @@ inline COLORREF ColorrefOf(const QColor& color) {
   return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()),
              static_cast<BYTE>(color.blue()));
 }
+
+// ---- the frame's inside: menu bar, client area, scroll bars, status line ----
+class FrameWidget;
+// Places the bar, the client area and whatever of the scroll bars and the
+// status line is shown.
+void LayOutFrame(FrameWidget& frame);
+// Below the menu bar: what the outer size asked of SetWindowPos holds.
+QSize InnerSize(const FrameWidget& frame);
+// The inner size less the scroll bars and the status line that are shown.
+QSize ClientAreaSize(const FrameWidget& frame);
+// Mouse messages from the client area, key messages from the frame.
+void WatchInput(FrameWidget& frame);
+// Our virtual key for one of Qt's keys; 0 for a key we do not pass on.
+int VirtualKeyOf(int qtKey);
+// The shown status line's text, for the tests.
+QString StatusTextOf(HWND window);
+// A dialog's "SCROLLBAR" control; its scrolling reaches the dialog procedure.
+QWidget* MakeScrollBarControl(QWidget* parent, DWORD style, HWND dialog, int id);
 
 QString FromText(LPCSTR text);
 // Copies text into a caller's buffer of size bytes, ending it with a zero;

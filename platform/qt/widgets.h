@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QScrollBar;
+
 #include "platform/types.h"
 
 namespace layer {
@@ -26,6 +28,9 @@ class FrameWidget : public QWidget {
   FrameWidget();
   QMenuBar* bar = nullptr;  // null when the window has no menu
   ClientWidget* client = nullptr;
+  // Made when first asked for; each takes its room from the client area.
+  QScrollBar* scrollBars[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
+  QWidget* statusLine = nullptr;
   int BarHeight(int width) const;
 
  protected:
@@ -36,6 +41,8 @@ class FrameWidget : public QWidget {
 class DialogWidget : public QDialog {
  public:
   explicit DialogWidget(QWidget* parent);
+  // Keys on the controls reach the procedure as WM_KEYDOWN first.
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

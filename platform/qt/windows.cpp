@@ -52,16 +52,14 @@ int FrameWidget::BarHeight(int width) const {
   return height > 0 ? height : bar->sizeHint().height();
 }
 
-void FrameWidget::resizeEvent(QResizeEvent*) {
-  const int barHeight = BarHeight(width());
-  if (bar) bar->setGeometry(0, 0, width(), barHeight);
-  client->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
-}
+void FrameWidget::resizeEvent(QResizeEvent*) { LayOutFrame(*this); }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
-  // The procedure decides: DefWindowProc destroys the window on WM_CLOSE.
+  // The procedure decides: DefWindowProc destroys the window on WM_CLOSE. A
+  // window that a dialog disabled cannot be closed meanwhile.
   event->ignore();
-  if (const HWND window = HandleOf(this)) Deliver(window, WM_CLOSE, 0, 0);
+  const HWND window = HandleOf(this);
+  if (window && !TopLevelDisabled(window)) Deliver(window, WM_CLOSE, 0, 0);
 }
 
 namespace {
@@ -90,6 +88,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
   auto* frame = new FrameWidget();
   frame->setWindowTitle(FromText(windowName));
+  WatchInput(*frame);
   WindowRecord record;
   record.kind = WindowKind::TopLevel;
   record.widget = frame;
@@ -225,25 +224,24 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
 BOOL GetClientRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget || !rect) return FALSE;
-  int width = record->widget->width();
-  int height = record->widget->height();
-  if (FrameWidget* frame = FrameOf(record)) height = std::max(0, height - frame->BarHeight(width));
-  *rect = RECT{0, 0, width, height};
+  QSize size = record->widget->size();
+  if (const FrameWidget* frame = FrameOf(record)) size = ClientAreaSize(*frame);
+  *rect = RECT{0, 0, size.width(), size.height()};
   return TRUE;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget || !rect) return FALSE;
-  RECT client{};
-  GetClientRect(window, &client);
   QPoint origin = record->widget->pos();
   if (record->kind == WindowKind::Control) origin = record->widget->mapToGlobal(QPoint(0, 0));
-  int width = client.right;
-  int height = client.bottom;
-  if (record->kind == WindowKind::TopLevel) {
-    width += kFrameWidth;
-    height += FrameHeight(*record);
+  int width = record->widget->width();
+  int height = record->widget->height();
+  if (const FrameWidget* frame = FrameOf(record)) {
+    // Scroll bars and the status line lie inside the outer size.
+    const QSize inner = InnerSize(*frame);
+    width = inner.width() + kFrameWidth;
+    height = inner.height() + FrameHeight(*record);
   }
   *rect = RECT{origin.x(), origin.y(), origin.x() + width, origin.y() + height};
   return TRUE;
@@ -253,6 +251,18 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget) return FALSE;
   if (record->hasCanvas && erase) record->erasePending = true;
+  if (record->kind == WindowKind::Dialog && erase && !rect) {
+    // Erasing the whole dialog erases its static controls with it, so a row
+    // the dialog no longer paints is left blank.
+    for (HWND child : ChildrenOf(window)) {
+      WindowRecord* control = FindWindow(child);
+      if (control && control->hasCanvas && control->widget) {
+        control->erasePending = true;
+        control->widget->update();
+      }
+    }
+    record = FindWindow(window);
+  }
   QWidget* target = record->client ? record->client.data() : record->widget.data();
   if (rect) {
     target->update(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));

@@ -53,7 +53,7 @@ TEST(TableHistory, AChangeThatChangesNothingIsNoStepAndANewChangeEndsRedo) {
   // A color written into a slot above last is a change too.
   BoundaryTable slot = table;
   slot.records[20].rgbLo = {9, 9, 9};
-  EXPECT_FALSE(SameTable(table, slot));
+  EXPECT_FALSE(TablesEqual(table, slot));
 
   const BoundaryTable first = table;
   ASSERT_TRUE(NudgeUp(table, 1, kPixels));
@@ -83,7 +83,7 @@ TEST(TableHistory, KeepsAThousandStepsAndDropsTheOldestBeyond) {
   while (UndoTableChange(history, table)) ++undone;
   EXPECT_EQ(undone, kHistorySteps);
   // The five oldest steps were dropped: the table stops at step 4's result.
-  EXPECT_FALSE(SameTable(table, start));
+  EXPECT_FALSE(TablesEqual(table, start));
   EXPECT_EQ(table.records[2].rgbLo.red, 4);
   std::size_t redone = 0;
   while (RedoTableChange(history, table)) ++redone;

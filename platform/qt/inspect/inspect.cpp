@@ -54,7 +54,12 @@ bool ToPixels(const QImage& grabbed, std::vector<std::uint32_t>* argb, int* widt
   return true;
 }
 
-QWidget* InnermostModal() { return QApplication::activeModalWidget(); }
+// A Qt modal (a message box, a chooser) or else our innermost DialogBox,
+// which Qt sees as modeless.
+QWidget* InnermostModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return WidgetOf(InnermostDialog());
+}
 
 QMenuBar* BarOf(HWND window) {
   const WindowRecord* record = FindWindow(window);

@@ -25,7 +25,8 @@ class ModalWatcher : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && !gActions.empty()) {
       auto* dialog = qobject_cast<QDialog*>(object);
-      if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal) {
+      if (dialog && dialog->isWindow() &&
+          (dialog->windowModality() != Qt::NonModal || dialog->property(kModalProperty).toBool())) {
         QPointer<QDialog> shown = dialog;
         // Run once the dialog's own loop has started.
         QTimer::singleShot(0, dialog, [shown] {
