@@ -10,6 +10,7 @@
 // opening a popup whose items follow, kMenuEnd marking the last item of a
 // popup or of the bar.
 constexpr UINT kMenuEnd = 0x0080;
+constexpr UINT MF_SEPARATOR = 0x0800;  // a line between the items around it
 struct MenuItemTemplate {
   UINT flags;  // MF_POPUP, MF_STRING, kMenuEnd
   UINT id;     // command id; 0 for a popup

@@ -13,6 +13,24 @@ constexpr int IDM_WRITEBOUNDS = 12;
 constexpr int IDM_SAVEBMP = 13;
 constexpr int IDM_EDIT = 21;
 
+// Additions, each with an id of its own; none of them acts until chosen.
+constexpr int IDM_EXIT = 30;
+constexpr int IDM_UNDO = 31;
+constexpr int IDM_REDO = 32;
+constexpr int IDM_ZOOMFIT = 40;
+constexpr int IDM_ZOOMACTUAL = 41;
+constexpr int IDM_ZOOMIN = 42;
+constexpr int IDM_ZOOMOUT = 43;
+constexpr int IDM_STATUSLINE = 44;
+constexpr int IDM_LIVEPREVIEW = 45;
+// Positions of the bar's popups: File first; the two added ones after the
+// plain items, so that every older item keeps its place.
+constexpr int kFilePopup = 0;
+constexpr int kTablePopup = 5;
+constexpr int kViewPopup = 6;
+// The status line's control id.
+constexpr int IDC_STATUSLINE = 700;
+
 // Editor controls. Record k has radio button IDC_BOUND0 + k and swatch
 // IDC_SWATCH0 + k, for k from 0 to kEditorRows - 1.
 constexpr int kEditorRows = kMostInsertedRecords;
@@ -27,3 +45,9 @@ constexpr int IDC_RGBLO = 400;
 constexpr int IDC_RGBHI = 401;
 constexpr int IDC_SWATCH0 = 500;
 constexpr int IDC_SWATCH7 = 507;
+// Editor additions: a scroll bar over all records when there are more than
+// eight (hidden otherwise), and the history buttons.
+constexpr int IDC_RECORDSCROLL = 600;
+constexpr int IDC_UNDO = 210;
+constexpr int IDC_REDO = 211;
+constexpr int IDC_REVERT = 212;

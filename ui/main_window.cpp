@@ -1,32 +1,61 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
+#include "image/dwell_record.h"
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/save_dialog.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
+#include "model/table_history.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/menus.h"
+#include "platform/input.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
+#include "platform/scroll_bars.h"
 #include "ui/boundary_editor.h"
 #include "ui/command_ids.h"
+#include "ui/picture_status.h"
+#include "ui/picture_view.h"
+#include "ui/table_changes.h"
 
 HINSTANCE moduleInstance = 0;
 DialogProc editorProcInstance = nullptr;
 
 namespace {
 
+// The outer size that holds the picture at 1:1, cut to the screen's work
+// area; a cut window also moves to the work area's corner, so that its
+// caption and frame are on the screen.
+void SizeToPicture(HWND window) {
+  int width = picture.width + kFrameExtraWidth;
+  int height = picture.height + kFrameExtraHeight;
+  RECT work{};
+  const bool cut = SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) &&
+                   (width > work.right - work.left || height > work.bottom - work.top);
+  if (cut) {
+    width = std::min(width, static_cast<int>(work.right - work.left));
+    height = std::min(height, static_cast<int>(work.bottom - work.top));
+  }
+  SetWindowPos(window, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  if (cut) SetWindowPos(window, 0, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
+  mainWindow = window;
+  ResetPictureView();
   PrepareSaveDialog(window);
   moduleInstance = creation->hInstance;
   editorProcInstance = MakeProcInstance(BOUNDEDITDLGPROC, moduleInstance);
   const int result = ReadFiles();
   if (result == kLoadOk) {
-    SetWindowPos(window, 0, 0, 0, picture.width + kFrameExtraWidth,
-                 picture.height + kFrameExtraHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SizeToPicture(window);
     SetWindowText(window, picture.title);
+    UpdatePictureView(window);
     return 0;
   }
   MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
@@ -38,22 +67,45 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
 LRESULT OnPaint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
-  if (picture.rendered) {
-    SetDIBitsToDevice(dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height,
-                      picture.pixels, reinterpret_cast<const BITMAPINFO*>(picture.bitmap),
-                      DIB_RGB_COLORS);
-  }
+  if (picture.rendered) PaintPicture(dc);
   EndPaint(window, &paint);
   return 0;
 }
 
+UINT EnabledIf(bool enabled) { return MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED); }
+UINT CheckedIf(bool checked) { return MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED); }
+
 LRESULT OnInitMenuPopup(WPARAM popup, LPARAM position) {
+  const auto menu = static_cast<HMENU>(popup);
   // Only the File popup (position 0, not the system menu) holds the Save item.
-  if (position == 0) {
-    EnableMenuItem(static_cast<HMENU>(popup), IDM_SAVEBMP,
-                   MF_BYCOMMAND | (picture.rendered ? MF_ENABLED : MF_GRAYED));
+  if (position == kFilePopup) {
+    EnableMenuItem(menu, IDM_SAVEBMP, EnabledIf(picture.rendered));
+  } else if (position == kTablePopup) {
+    EnableMenuItem(menu, IDM_UNDO, EnabledIf(!tableHistory.undo.empty()));
+    EnableMenuItem(menu, IDM_REDO, EnabledIf(!tableHistory.redo.empty()));
+  } else if (position == kViewPopup) {
+    CheckMenuItem(menu, IDM_STATUSLINE, CheckedIf(statusLineShown));
+    CheckMenuItem(menu, IDM_LIVEPREVIEW, CheckedIf(livePreview));
   }
   return 0;
+}
+
+// Zooming from the menu keeps the middle of the client area in place.
+void ZoomAboutMiddle(HWND window, int command) {
+  RECT client{};
+  GetClientRect(window, &client);
+  ZoomPicture(window, command, client.right / 2, client.bottom / 2);
+}
+
+// A click with Ctrl or Shift while the editor is open selects the record
+// that colors the pixel under the mouse.
+void PickRecordAt(WPARAM keys, LPARAM point) {
+  if (!(keys & (MK_CONTROL | MK_SHIFT)) || !picture.dwells) return;
+  int x = 0, y = 0;
+  if (!PicturePixelAt(GET_X_LPARAM(point), GET_Y_LPARAM(point), &x, &y)) return;
+  const std::size_t index = static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x;
+  const int record = RecordOfDwell(boundaryTable, picture.pixelCount, picture.dwells[index]);
+  if (record >= 0) SelectRecordInEditor(record);
 }
 
 // False when the id is not one of the menu's commands.
@@ -69,9 +121,12 @@ bool OnCommand(HWND window, WPARAM id) {
     case IDM_HELP:
       WinHelp(window, kHelpFileName, HELP_INDEX, 0);
       return true;
-    case IDM_READBOUNDS:
+    case IDM_READBOUNDS: {
+      const BoundaryTable before = boundaryTable;
       ReadBounds(boundaryTable, picture.pixelCount);
+      CommitTableChange(before);
       return true;
+    }
     case IDM_WRITEBOUNDS:
       WriteBounds(boundaryTable);
       return true;
@@ -80,6 +135,27 @@ bool OnCommand(HWND window, WPARAM id) {
       return true;
     case IDM_EDIT:
       DialogBox(moduleInstance, kEditorTemplateName, window, editorProcInstance);
+      return true;
+    case IDM_EXIT:
+      SendMessage(window, WM_CLOSE, 0, 0);
+      return true;
+    case IDM_UNDO:
+      UndoTable();
+      return true;
+    case IDM_REDO:
+      RedoTable();
+      return true;
+    case IDM_ZOOMFIT:
+    case IDM_ZOOMACTUAL:
+    case IDM_ZOOMIN:
+    case IDM_ZOOMOUT:
+      ZoomAboutMiddle(window, id);
+      return true;
+    case IDM_STATUSLINE:
+      SetStatusLineShown(window, !statusLineShown);
+      return true;
+    case IDM_LIVEPREVIEW:
+      SetLivePreview(!livePreview);
       return true;
     default:
       return false;
@@ -97,6 +173,21 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
+      // Nothing moves until the picture no longer fits; then scroll bars.
+      UpdatePictureView(window);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollPicture(window, message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      TurnWheel(window, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      ShowStatusAt(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      PickRecordAt(wParam, lParam);
       return 0;
     case WM_PAINT:
       return OnPaint(window);

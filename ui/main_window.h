@@ -27,3 +27,5 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // show the main window; then run the loop and return the quit message's code.
 HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showCommand);
 int RunMessageLoop();
+// One message as the loop handles it: accelerator keys become commands.
+void DispatchProgramMessage(const MSG& message);

@@ -1,6 +1,7 @@
 // The module's resources as data: the main menu QUORVEL, the editor's dialog
 // template BOUNDEDIT and the icon group ZUDIVUZ.
 #include "platform/resources.h"
+#include "platform/scroll_bars.h"
 
 #include "ui/command_ids.h"
 #include "ui/icon_drawing.h"
@@ -11,11 +12,24 @@ const MenuItemTemplate kMainMenuItems[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, IDM_READBOUNDS, "Read BOUNDS.QVL"},
     {MF_STRING, IDM_WRITEBOUNDS, "Write BOUNDS.QVL"},
-    {MF_STRING | kMenuEnd, IDM_SAVEBMP, "Save .BMP picture"},
+    {MF_STRING, IDM_SAVEBMP, "Save .BMP picture"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | kMenuEnd, IDM_EXIT, "E&xit\tCtrl+Q"},
     {MF_STRING, IDM_EDIT, "&Edit"},
     {MF_STRING, IDM_RENDER, "&Render"},
     {MF_STRING, IDM_ABOUT, "&About.."},
-    {MF_STRING | kMenuEnd, IDM_HELP, "&Help"},
+    {MF_STRING, IDM_HELP, "&Help"},
+    {MF_POPUP, 0, "&Table"},
+    {MF_STRING, IDM_UNDO, "&Undo\tCtrl+Z"},
+    {MF_STRING | kMenuEnd, IDM_REDO, "&Redo\tCtrl+Y"},
+    {MF_POPUP | kMenuEnd, 0, "&View"},
+    {MF_STRING, IDM_ZOOMFIT, "&Fit to window\tCtrl+F"},
+    {MF_STRING, IDM_ZOOMACTUAL, "&Actual size (1:1)\tCtrl+1"},
+    {MF_STRING, IDM_ZOOMIN, "Zoom &in\tCtrl++"},
+    {MF_STRING, IDM_ZOOMOUT, "Zoom &out\tCtrl+-"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, IDM_STATUSLINE, "&Status line"},
+    {MF_STRING | kMenuEnd, IDM_LIVEPREVIEW, "&Live preview"},
 };
 
 const MenuTemplate kMenus[] = {
@@ -26,6 +40,7 @@ constexpr DWORD kRadioStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_RADIOBUTTON;
 constexpr DWORD kSwatchStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER;
 constexpr DWORD kOperationStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kColorButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kRecordScrollStyle = WS_CHILD | SBS_VERT;  // shown for more than eight
 
 const DialogItemTemplate kEditorItems[] = {
     {-1, "BUTTON", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 10, 30, 175, ""},
@@ -52,8 +67,13 @@ const DialogItemTemplate kEditorItems[] = {
     {IDC_OKBUTTON, "BUTTON", kOperationStyle, 125, 172, 18, 14, "OK"},
     {IDC_RGBLO, "BUTTON", kColorButtonStyle, 45, 5, 30, 10, "RGB-lo"},
     {IDC_RGBHI, "BUTTON", kColorButtonStyle, 115, 5, 30, 10, "RGB-hi"},
+    // Additions below the older controls' rows, inside the same 150 x 200.
+    {IDC_RECORDSCROLL, "SCROLLBAR", kRecordScrollStyle, 36, 12, 8, 158, ""},
+    {IDC_UNDO, "BUTTON", kColorButtonStyle, 40, 189, 30, 10, "Undo"},
+    {IDC_REDO, "BUTTON", kColorButtonStyle, 75, 189, 30, 10, "Redo"},
+    {IDC_REVERT, "BUTTON", kColorButtonStyle, 110, 189, 33, 10, "Revert"},
 };
-static_assert(sizeof kEditorItems / sizeof kEditorItems[0] == 24);
+static_assert(sizeof kEditorItems / sizeof kEditorItems[0] == 28);
 
 const DialogTemplate kDialogs[] = {
     {"BOUNDEDIT", WS_POPUP | WS_CAPTION, 10, 10, 150, 200, "Color Boundary Editor", kEditorItems,

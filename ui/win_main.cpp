@@ -2,8 +2,37 @@
 // and runs the message loop until the quit request.
 #include "platform/cursors.h"
 #include "platform/gdi.h"
+#include "platform/input.h"
 #include "platform/windowing.h"
+#include "ui/command_ids.h"
 #include "ui/main_window.h"
+#include "ui/table_changes.h"
+
+namespace {
+
+// Keys for the menu's commands; each reaches its command only while the
+// command's menu item is enabled.
+const ACCEL kAccelerators[] = {
+    {FVIRTKEY | FCONTROL, 'R', IDM_RENDER},
+    {FVIRTKEY | FCONTROL, 'S', IDM_SAVEBMP},
+    {FVIRTKEY | FCONTROL, 'E', IDM_EDIT},
+    {FVIRTKEY, VK_F1, IDM_HELP},
+    {FVIRTKEY | FCONTROL, 'Q', IDM_EXIT},
+    {FVIRTKEY | FCONTROL, 'Z', IDM_UNDO},
+    {FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
+    {FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
+    {FVIRTKEY | FCONTROL, 'F', IDM_ZOOMFIT},
+    {FVIRTKEY | FCONTROL, '1', IDM_ZOOMACTUAL},
+    {FVIRTKEY | FCONTROL, VK_OEM_PLUS, IDM_ZOOMIN},
+    {FVIRTKEY | FCONTROL | FSHIFT, VK_OEM_PLUS, IDM_ZOOMIN},
+    {FVIRTKEY | FCONTROL, VK_ADD, IDM_ZOOMIN},
+    {FVIRTKEY | FCONTROL, VK_OEM_MINUS, IDM_ZOOMOUT},
+    {FVIRTKEY | FCONTROL, VK_SUBTRACT, IDM_ZOOMOUT},
+};
+
+HACCEL mainAccelerators = 0;
+
+}  // namespace
 
 HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showCommand) {
   // A second instance uses the class the first one registered.
@@ -24,6 +53,10 @@ HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showComm
   const HWND window = CreateWindow(kMainClassName, kMainCaption, WS_OVERLAPPEDWINDOW,
                                    CW_USEDEFAULT, CW_USEDEFAULT, kMainWidth, kMainHeight, 0, 0,
                                    instance, nullptr);
+  if (!mainAccelerators) {
+    mainAccelerators =
+        CreateAcceleratorTable(kAccelerators, sizeof kAccelerators / sizeof kAccelerators[0]);
+  }
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   return window;
@@ -31,11 +64,14 @@ HWND OpenMainWindow(HINSTANCE instance, HINSTANCE previousInstance, int showComm
 
 int RunMessageLoop() {
   MSG message{};
-  while (GetMessage(&message, 0, 0, 0)) {
-    TranslateMessage(&message);
-    DispatchMessage(&message);
-  }
+  while (GetMessage(&message, 0, 0, 0)) DispatchProgramMessage(message);
   return message.wParam;
+}
+
+void DispatchProgramMessage(const MSG& message) {
+  if (TranslateAccelerator(mainWindow, mainAccelerators, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessage(&message);
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {

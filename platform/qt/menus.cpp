@@ -32,7 +32,9 @@ void ReadItems(HWND window, HMENU menu, const MenuTemplate& source, std::size_t&
     const QString text = FromText(item.text);
     QMenuBar* bar = FindMenu(menu)->bar;
     QMenu* parentMenu = FindMenu(menu)->popupMenu;
-    if (item.flags & MF_POPUP) {
+    if (item.flags & MF_SEPARATOR) {
+      if (parentMenu) parentMenu->addSeparator();
+    } else if (item.flags & MF_POPUP) {
       QMenu* popup = bar ? bar->addMenu(text) : parentMenu->addMenu(text);
       const int position = static_cast<int>(FindMenu(menu)->items.size());
       MenuRecord record;
@@ -137,5 +139,15 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   if (!found || !found->action) return static_cast<UINT>(-1);
   UINT state = found->action->isEnabled() ? MF_ENABLED : MF_GRAYED;
   if (found->popup) state |= MF_POPUP;
+  if (found->action->isChecked()) state |= MF_CHECKED;
   return state;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* found = ItemAt(menu, item, flags);
+  if (!found || !found->action || found->popup) return static_cast<DWORD>(-1);
+  const DWORD previous = found->action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
+  found->action->setCheckable(true);
+  found->action->setChecked((flags & MF_CHECKED) != 0);
+  return previous;
 }

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "tests/support/table_expectations.h"
+
 
 namespace {
 
@@ -19,11 +20,6 @@ BoundaryTable FourRecords() {
   return table;
 }
 
-bool SameBytes(const BoundaryTable& a, const BoundaryTable& b) {
-  // Tables built by copying compare byte for byte, padding included.
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(TableHistory, UndoAfterDeleteRestoresEveryFieldAndRedoDeletesAgain) {
   TableHistory history;
   BoundaryTable table = FourRecords();
@@ -33,13 +29,13 @@ TEST(TableHistory, UndoAfterDeleteRestoresEveryFieldAndRedoDeletesAgain) {
   ASSERT_TRUE(RecordTableChange(history, before, table));
 
   ASSERT_TRUE(UndoTableChange(history, table));
-  EXPECT_TRUE(SameBytes(table, before));
+  EXPECT_TRUE(SameTable(table, before));
   EXPECT_EQ(table.last, 3);
   EXPECT_EQ(table.records[2].stripe, 3);
   EXPECT_FALSE(UndoTableChange(history, table)) << "only one step was recorded";
 
   ASSERT_TRUE(RedoTableChange(history, table));
-  EXPECT_TRUE(SameBytes(table, deleted));
+  EXPECT_TRUE(SameTable(table, deleted));
   EXPECT_EQ(table.last, 2);
   EXPECT_FALSE(RedoTableChange(history, table));
 }

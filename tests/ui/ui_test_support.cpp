@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "image/picture.h"
+#include "model/table_history.h"
 #include "platform/dialogs.h"
 #include "platform/qt/inspect/inspect.h"
 #include "platform/windowing.h"
@@ -16,6 +17,9 @@
 #include "ui/color_pick.h"
 #include "ui/command_ids.h"
 #include "ui/main_window.h"
+#include "ui/picture_status.h"
+#include "ui/picture_view.h"
+#include "ui/table_changes.h"
 
 namespace {
 
@@ -55,7 +59,12 @@ void ResetProgramState() {
   picture = Picture{};
   boundaryTable = BoundaryTable{};
   selectedBoundary = 0;
+  editorTopRecord = 0;
   for (COLORREF& color : customColors) color = 0;
+  ClearTableHistory(tableHistory);
+  livePreview = false;
+  statusLineShown = false;
+  ResetPictureView();
 }
 
 HWND OpenProgramWindow() {

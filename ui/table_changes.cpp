@@ -1,0 +1,49 @@
+#include "ui/table_changes.h"
+
+#include "image/picture.h"
+#include "image/render.h"
+#include "model/table_history.h"
+#include "platform/windowing.h"
+
+bool livePreview = false;
+HWND mainWindow = 0;
+
+namespace {
+
+void ShowTableNow() {
+  if (!livePreview || !picture.pixels || !IsWindow(mainWindow)) return;
+  RenderPicture();
+  InvalidateRect(mainWindow, nullptr, FALSE);
+  UpdateWindow(mainWindow);
+}
+
+}  // namespace
+
+void CommitTableChange(const BoundaryTable& before) {
+  if (RecordTableChange(tableHistory, before, boundaryTable)) ShowTableNow();
+}
+
+bool ApplyTableChange(void (*change)(BoundaryTable&, void*), void* context) {
+  const BoundaryTable before = boundaryTable;
+  change(boundaryTable, context);
+  const bool changed = !TablesEqual(before, boundaryTable);
+  CommitTableChange(before);
+  return changed;
+}
+
+bool UndoTable() {
+  if (!UndoTableChange(tableHistory, boundaryTable)) return false;
+  ShowTableNow();
+  return true;
+}
+
+bool RedoTable() {
+  if (!RedoTableChange(tableHistory, boundaryTable)) return false;
+  ShowTableNow();
+  return true;
+}
+
+void SetLivePreview(bool on) {
+  livePreview = on;
+  ShowTableNow();
+}
