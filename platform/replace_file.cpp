@@ -246,8 +246,10 @@ bool BeginSafeWrite(const char* path, SafeWrite* w) {
       if (w->file < 0) w->temporary.clear();
     }
     if (w->file < 0) {
-      // A folder the user cannot write still lets a writable file be saved.
-      if (!w->hadOld) {
+      // A folder the user cannot write still lets a writable file be saved;
+      // any other failure (no room for one more file, say) is not worked
+      // round by risking the old file.
+      if (!w->hadOld || (errno != EACCES && errno != EPERM)) {
         Fail(w);
         Finish(w);
         return false;

@@ -103,6 +103,8 @@ TEST_F(BoundsFaultTest, FailuresThatMustBeReported) {
       {{Call::Open, 1, Fault::Fail, ENOENT}, kBoundsOpenForWriteMessage},  // the folder
       {{Call::Lstat, 1}, kBoundsOpenForWriteMessage},
       {{Call::Fstatat, 1}, kBoundsOpenForWriteMessage},
+      // No room for the temporary: the old file is not risked in place.
+      {{Call::Openat, 2, Fault::Fail, ENOSPC}, kBoundsOpenForWriteMessage},
       {{Call::Write, 1}, kBoundsWriteFailedMessage},
       {{Call::Fsync, 1}, kBoundsWriteFailedMessage},
       {{Call::Linkat, 1}, kBoundsWriteFailedMessage},

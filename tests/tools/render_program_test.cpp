@@ -274,6 +274,10 @@ TEST_F(RenderFolder, NameThatIsNotUtf8IsWrittenAsGiven) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"BOUNDS.QVL", "ODWELLS.MAT", name}));
   EXPECT_EQ(ReadWholeFile(folder.path / name).substr(1, 3), "PNG");
+  // And read back from that very name.
+  run = RunProgram(kRender, {"--bounds-from", name, "--output", "again.bmp"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(folder.path / "again.bmp"), ExpectedBitmap(folder.path, "BOUNDS.QVL"));
 }
 
 // --bounds-from refuses at once what is not a regular file (a FIFO that no
