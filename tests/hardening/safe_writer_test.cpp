@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,15 +18,16 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/replace_file.h"
+#include "tests/support/as_user.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-constexpr uid_t kUser = 65534;      // nobody
+constexpr uid_t kUser = kTestUser;
 constexpr uid_t kOtherUser = 65533;
-constexpr gid_t kUserGroup = 65534;
+constexpr gid_t kUserGroup = kTestUserGroup;
 constexpr gid_t kSharedGroup = 4242;
 
 const std::string kOld = "0.00 1 2 3\n1.00 4 5 6\n";
@@ -36,24 +36,6 @@ BoundaryTable NewTable() {
   BoundaryTable table{};
   SetDefaultTable(table, 1000);
   return table;
-}
-
-// Runs body in a child process as uid and gid with the given supplementary
-// groups; true when the body returned true there.
-bool AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<bool()>& body) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(groups.size(), groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
-        setresuid(uid, uid, uid) != 0) {
-      std::perror("dropping to the test user");
-      _exit(3);
-    }
-    _exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The user's save, as the Write command makes it; says why when it fails.

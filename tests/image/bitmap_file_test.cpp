@@ -16,6 +16,7 @@
 #include "image/picture.h"
 #include "platform/memory.h"
 #include "tests/image/dwell_file_fixture.h"
+#include "tests/support/as_user.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/message_capture.h"
 
@@ -118,13 +119,12 @@ TEST_F(BitmapFileTest, MissingFolderOrRefusedFileCannotBeCreated) {
     ScopedFaults faults({call, 1, Fault::Fail, ENOENT});
     EXPECT_FALSE(WriteBitmapFile(path.c_str())) << CallName(call);
   }
-  std::size_t refusals = 4;
-  if (geteuid() != 0) {  // root may write a read-only file
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(WriteBitmapFile(path.c_str()));
-    ++refusals;
-  }
-  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>(refusals, refusal));
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>(4, refusal));
+  // A read-only file in a folder anyone may write, saved by a user who is
+  // not root (root may write it): refused, although a rename would work.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  EXPECT_TRUE(AsUnprivilegedUser([&] { return !WriteBitmapFile(path.c_str()); }));
   EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
 }
