@@ -16,6 +16,7 @@
 #include "image/render.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
+#include "tests/support/bitmap_file_bytes.h"
 #include "tests/tools/run_program.h"
 #include "tools/dwell_file_writer.h"
 
@@ -32,11 +33,16 @@ const char* kBounds =
     "0.3 0 255 0 255 255 0 10 10 10 200 200 200 3\n"
     "1.0 40 50 60\n";
 
+// Value k of the matrix as stored: column by column, each from the top row.
+std::int32_t DwellAt(std::uint32_t k) {
+  if (k == 3) return -4;
+  if (k == 4) return 30;
+  return static_cast<std::int32_t>(k * 7 % 31);
+}
+
 void MakeDwells(const std::filesystem::path& folder, const char* title = "Six by five") {
   std::vector<std::int32_t> values(kWidth * kHeight);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 7 % 31);
-  values[3] = -4;
-  values[4] = 30;
+  for (std::uint32_t i = 0; i < values.size(); ++i) values[i] = DwellAt(i);
   std::string error;
   ASSERT_TRUE(WriteDwellFile((folder / "ODWELLS.MAT").c_str(), kWidth, kHeight, title,
                              values.data(), &error)) << error;
@@ -86,11 +92,23 @@ struct RenderFolder : ::testing::Test {
 };
 
 TEST_F(RenderFolder, BitmapIsWhatTheProgramSaves) {
-  std::string expected = ExpectedBitmap(folder.path, "BOUNDS.QVL");
-  ASSERT_EQ(expected.size(), 54u + 5 * 20);
+  // Bands of one color each, so that every pixel's color can be written
+  // down: value 0 and 30 (pixelCount) the closing color, 1 to 8 and the
+  // negative value red, 9 to 29 green and gray in stripes of three values.
+  WriteWholeFile(folder.path / "BOUNDS.QVL",
+                 "0.0 255 0 0 255 0 0\n"
+                 "0.3 0 255 0 0 255 0 10 10 10 10 10 10 3\n"
+                 "1.0 40 50 60 40 50 60 0 0 0 0 0 0 0\n");
   ProgramResult run = RunProgram(kRender, {"--output", "out.bmp"}, folder.path);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadWholeFile(folder.path / "out.bmp"), expected);
+  const std::vector<std::uint8_t> expected = BitmapFileBytes(kWidth, kHeight, [](int x, int row) {
+    const int value = DwellAt(static_cast<std::uint32_t>(x * kHeight + row));
+    if (value == 0 || value >= 30) return Rgb{40, 50, 60};
+    if (value < 9) return Rgb{255, 0, 0};
+    return value / 3 % 2 == 1 ? Rgb{0, 255, 0} : Rgb{10, 10, 10};
+  });
+  const std::string written = ReadWholeFile(folder.path / "out.bmp");
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
 }
 
 TEST_F(RenderFolder, NamedFilesAreUsed) {

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "image/bitmap_file.h"
 #include "image/picture.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
@@ -18,11 +16,12 @@
 #include "platform/qt/inspect/inspect.h"
 #include "platform/message_box.h"
 #include "platform/windowing.h"
+#include "tests/support/bitmap_file_bytes.h"
+#include "tests/support/message_capture.h"
+#include "tests/support/table_expectations.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/command_ids.h"
 #include "ui/main_window.h"
-#include "tests/support/message_capture.h"
-#include "tests/support/table_expectations.h"
 
 // The test executable links with --wrap on DefWindowProc, so the calls the
 // window procedure hands on can be seen.
@@ -200,8 +199,22 @@ TEST_F(MainWindow, EditorChangesShowOnlyAfterTheNextRender) {
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
-TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
-  OpenWithPicture();
+// Bands of one color each, so that every pixel's color can be written down:
+// value 0 and values from pixelCount on take the closing color, values below
+// 30% of pixelCount red, the rest green and gray in stripes of three values.
+constexpr const char* kSolidBounds =
+    "0.0 255 0 0 255 0 0\n"
+    "0.3 0 255 0 0 255 0 10 10 10 10 10 10 3\n"
+    "1.0 40 50 60 40 50 60 0 0 0 0 0 0 0\n";
+
+TEST_F(MainWindow, SavesThePicturesBytesToALongPath) {
+  std::ofstream("BOUNDS.QVL") << kSolidBounds;
+  constexpr int kCount = kWidth * kHeight;  // 2257; the second band starts at 677
+  const auto dwellAt = [](int x, int row) { return (row * kWidth + x) * 13 % 2300 - 20; };
+  WriteDwellFile(kWidth, kHeight, kTitle, dwellAt);
+  window = OpenProgramWindow();
+  ASSERT_TRUE(window);
+  messages.emplace();
   TriggerMenuCommand(window, IDM_RENDER);
   // Far longer than the old 80-byte buffer: the path must be used whole.
   const std::filesystem::path deep = std::filesystem::path(folder.path()) / std::string(120, 'd') / std::string(90, 'e');
@@ -210,11 +223,13 @@ TEST_F(MainWindow, SavesTheSameBytesAsTheBitmapWriterToALongPath) {
   messages->ChoosePath(chosenSavePath);
   TriggerMenuCommand(window, IDM_SAVEBMP);
   EXPECT_TRUE(messages->shown().empty());
-  ASSERT_TRUE(WriteBitmapFile("reference.bmp"));
-  const std::vector<std::uint8_t> saved = ReadFileBytes(chosenSavePath);
-  ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(saved, ReadFileBytes("reference.bmp"));
-  EXPECT_EQ(saved.size(), 14u + 40u + kHeight * StrideOf(kWidth));
+  const std::vector<std::uint8_t> expected = BitmapFileBytes(kWidth, kHeight, [&](int x, int row) {
+    const int value = dwellAt(x, row);
+    if (value == 0 || value >= kCount) return Rgb{40, 50, 60};
+    if (value < 677) return Rgb{255, 0, 0};
+    return value / 3 % 2 == 1 ? Rgb{0, 255, 0} : Rgb{10, 10, 10};
+  });
+  EXPECT_EQ(ReadFileBytes(chosenSavePath), expected);
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
