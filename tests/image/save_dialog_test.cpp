@@ -1,5 +1,6 @@
-// The Save command: its dialog settings, the refusal before a render, a
-// cancelled dialog, and the chosen path kept for the next save.
+// The Save command: the refusal before a render, a cancelled dialog, and the
+// chosen path kept for the next save. What the dialog shows is a window test
+// (tests/ui/main_window_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,26 +26,6 @@ class SaveDialogTest : public ::testing::Test {
   MessageCapture messages;
   ScratchFolder folder;
 };
-
-TEST_F(SaveDialogTest, SettingsOfferOneFilterAndAskBeforeReplacing) {
-  EXPECT_EQ(saveDialog.lStructSize, sizeof(OPENFILENAME));
-  EXPECT_EQ(saveDialog.hwndOwner, HWND(42));
-  EXPECT_EQ(std::memcmp(saveDialog.lpstrFilter, "Bitmap Files (*.BMP)\0*.bmp\0", 28), 0);
-  EXPECT_EQ(saveDialog.lpstrFile, saveFileName);
-  EXPECT_EQ(saveDialog.nMaxFile, kMaxSavePath);
-  EXPECT_EQ(saveDialog.lpstrFileTitle, saveFileTitle);
-  EXPECT_EQ(saveDialog.nMaxFileTitle, kMaxSavePath);
-  EXPECT_STREQ(saveDialog.lpstrDefExt, "bmp");
-  EXPECT_EQ(saveDialog.Flags, OFN_OVERWRITEPROMPT);
-  EXPECT_EQ(saveDialog.hInstance, HINSTANCE());
-  EXPECT_EQ(saveDialog.lpstrCustomFilter, nullptr);
-  EXPECT_EQ(saveDialog.nFilterIndex, 0u);
-  EXPECT_EQ(saveDialog.lpstrInitialDir, nullptr);
-  EXPECT_EQ(saveDialog.lpstrTitle, nullptr);
-  EXPECT_EQ(saveDialog.lpfnHook, nullptr);
-  EXPECT_EQ(saveDialog.lpTemplateName, nullptr);
-  EXPECT_EQ(saveFileName[0], '\0');
-}
 
 TEST_F(SaveDialogTest, BeforeTheFirstRenderNoDialogOpens) {
   ASSERT_EQ(ObtainPictureBlocks(2, 2), kLoadOk);

@@ -60,17 +60,9 @@ TEST_F(PickColorTest, ConfirmedColorReplacesTheField) {
   EXPECT_EQ(runs[0].owner, HWND(7));
 }
 
-TEST_F(PickColorTest, CancelAndUnchangedOkKeepTheField) {
+TEST_F(PickColorTest, WithoutAChooserTheFieldKeepsItsColor) {
+  SetChooseColorHandler(nullptr);
   Rgb field{9, 8, 7};
-  confirm = false;
-  answer = RGB(1, 1, 1);  // not taken: the chooser was canceled
-  PickColor(field, 0);
-  EXPECT_EQ(field, (Rgb{9, 8, 7}));
-  confirm = true;
-  answer = RGB(9, 8, 7);
-  PickColor(field, 0);
-  EXPECT_EQ(field, (Rgb{9, 8, 7}));
-  SetChooseColorHandler(nullptr);  // no chooser at all
   PickColor(field, 0);
   EXPECT_EQ(field, (Rgb{9, 8, 7}));
 }
@@ -115,7 +107,14 @@ TEST(PickColorChooser, OffersTheCustomColorOfTheLastPickAndStartsAtTheField) {
   });
   PickColor(field, 0);
   EXPECT_EQ(shownCustom, RGB(90, 80, 70));
-  EXPECT_EQ(field, (Rgb{1, 2, 3}));
+  EXPECT_EQ(field, (Rgb{1, 2, 3})) << "Cancel took the color the chooser showed";
+
+  // OK without a change gives the field back through the chooser's own
+  // colors, each channel where it was.
+  Rgb uneven{9, 8, 7};
+  WhenNextModalShows([] { AcceptModal(); });
+  PickColor(uneven, 0);
+  EXPECT_EQ(uneven, (Rgb{9, 8, 7}));
   EXPECT_EQ(PendingModalActions(), 0);
 }
 

@@ -54,13 +54,21 @@ class MainWindow : public ::testing::Test {
   void SetUp() override {
     ResetProgramState();
     handedOn.clear();
+    // The window system's own dialogs, given back after each test.
+    StartWindowSystem();
+    realBox_ = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler(realBox_);
+    realSave_ = SetSaveFileNameHandler(nullptr);
+    SetSaveFileNameHandler(realSave_);
   }
   void TearDown() override {
     messages.reset();
-    SetMessageBoxHandler(nullptr);
-    SetSaveFileNameHandler(nullptr);
+    SetMessageBoxHandler(realBox_);
+    SetSaveFileNameHandler(realSave_);
     ResetProgramState();
   }
+  MessageBoxHandler realBox_ = nullptr;
+  SaveFileNameHandler realSave_ = nullptr;
   void OpenWithPicture() {
     WriteRampDwellFile(kWidth, kHeight, kTitle);
     window = OpenProgramWindow();
@@ -230,6 +238,35 @@ TEST_F(MainWindow, SavesThePicturesBytesToALongPath) {
     return value / 3 % 2 == 1 ? Rgb{0, 255, 0} : Rgb{10, 10, 10};
   });
   EXPECT_EQ(ReadFileBytes(chosenSavePath), expected);
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+TEST_F(MainWindow, SaveAsksWithOneBitmapFilterAddsTheSuffixAndAsksBeforeReplacing) {
+  OpenWithPicture();
+  SetSaveFileNameHandler(realSave_);  // the window system's dialog, boxes still recorded
+  TriggerMenuCommand(window, IDM_RENDER);
+  std::ofstream("old.bmp") << "what the user had";
+  ModalInfo dialog, question;
+  std::vector<std::string> filters;
+  WhenNextModalShows([&] {
+    dialog = ActiveModal();
+    filters = SaveFilterTexts();
+    SetSaveFileText((std::filesystem::path(folder.path()) / "old").string());
+    AcceptModal();  // the question comes up and is answered inside this call
+  });
+  WhenNextModalShows([&] {
+    question = ActiveModal();
+    AcceptModal();
+  });
+  TriggerMenuCommand(window, IDM_SAVEBMP);
+  EXPECT_EQ(PendingModalActions(), 0);
+  EXPECT_EQ(dialog.kind, ModalKind::SaveFile);
+  EXPECT_TRUE(dialog.hasOwner);
+  EXPECT_EQ(filters, std::vector<std::string>{"Bitmap Files (*.BMP) (*.bmp)"});
+  EXPECT_EQ(question.kind, ModalKind::MessageBox);
+  EXPECT_NE(question.text.find("old.bmp"), std::string::npos) << question.text;
+  EXPECT_EQ(ReadFileBytes("old.bmp").size(), 14u + 40u + kHeight * StrideOf(kWidth));
+  EXPECT_TRUE(messages->shown().empty());
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
