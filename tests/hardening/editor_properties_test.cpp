@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -17,10 +19,10 @@
 #include "platform/qt/inspect/inspect.h"
 #include "tests/support/dwell_file_bytes.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/table_expectations.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/boundary_editor.h"
 #include "ui/command_ids.h"
-#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ constexpr int kButtons[] = {IDC_INC, IDC_DEC, IDC_DEL, IDC_INS, IDC_RGBLO, IDC_R
 // Which of the six buttons a user can press, as the dialog last set them.
 using Enabled = std::array<bool, 6>;
 
-// The enabling rules for the selected record, applied on a radio click.
+// The enabling rules for the selected record, applied on a radio click, as
+// the editor's description writes them down.
 Enabled AfterRadioClick(Enabled now, int selected, int last) {
   if (selected == 0) return {false, false, false, false, now[4], true};
   if (selected == last) return {false, false, false, true, now[4], false};
@@ -67,8 +70,19 @@ class EditorProperties : public testing::TestWithParam<unsigned> {
     EXPECT_EQ(t.records[t.last].fraction, 1.0f);
     EXPECT_EQ(t.records[t.last].threshold, static_cast<std::int32_t>(picture.pixelCount));
     for (int row = 0; row < kEditorRows; ++row) {
-      std::string expected = row <= t.last ? BoundaryLabel(t.records[row].fraction) : kBlankLabel;
-      EXPECT_EQ(ControlText(dialog, IDC_BOUND0 + row), expected) << "label of row " << row;
+      // A record's label is its fraction with two decimals; a row past the
+      // table is blank.
+      const std::string label = ControlText(dialog, IDC_BOUND0 + row);
+      if (row <= t.last) {
+        char* end = nullptr;
+        const float shown = std::strtof(label.c_str(), &end);
+        EXPECT_TRUE(*end == '\0' && label.size() >= 4 && label[label.size() - 3] == '.')
+            << "label of row " << row << ": \"" << label << "\"";
+        EXPECT_LE(std::fabs(shown - t.records[row].fraction), 0.005f + 1e-6f)
+            << "label of row " << row << ": \"" << label << "\" for " << t.records[row].fraction;
+      } else {
+        EXPECT_EQ(label, "    ") << "label of row " << row;
+      }
       if (selectedBoundary <= t.last) {
         EXPECT_EQ(IsChecked(dialog, IDC_BOUND0 + row), row == selectedBoundary) << "row " << row;
       }

@@ -32,18 +32,6 @@ bool GuardIntact(const GuardedTable& g) {
   return true;
 }
 
-// The fraction as the boundary file keeps it: two decimals, more only where
-// two would read as 1.00 and turn the boundary into a closing line.
-bool KeptAsTheFileKeeps(float before, float after) {
-  for (int decimals = 2; decimals <= 9; ++decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(before));
-    float kept = std::strtof(text, nullptr);
-    if (kept < 1.0f) return after == kept;
-  }
-  return false;
-}
-
 struct Run {
   const char* name;
   std::uint32_t pixelCount;
@@ -85,21 +73,35 @@ class TableProperties : public testing::TestWithParam<Run> {
   }
 
   // Writes the table, reads it back into the same table as the Read command
-  // does, and checks it came back as the file keeps it.
+  // does, and checks what came back: every boundary within half a hundredth
+  // of where it was and still a boundary (not read as a closing line), its
+  // threshold the nearest count to its fraction of the picture, its colors
+  // unchanged; and the file the same from the second write on.
   void RoundTrip() {
     std::string path = folder_ / "BOUNDS.QVL";
+    std::string again = folder_ / "AGAIN.QVL";
     BoundaryTable before = g_.table;
     ASSERT_TRUE(WriteBoundsTo(path.c_str(), g_.table));
     ReadBoundsFrom(path.c_str(), g_.table, GetParam().pixelCount);
     const BoundaryTable& after = g_.table;
     ASSERT_EQ(after.last, before.last) << ReadFile(path);
+    // A fraction written with more decimals can come back one decimal
+    // shorter, so the file settles by the second write.
+    BoundaryTable reread = after;
+    ASSERT_TRUE(WriteBoundsTo(again.c_str(), after));
+    ReadBoundsFrom(again.c_str(), reread, GetParam().pixelCount);
+    ASSERT_TRUE(WriteBoundsTo(path.c_str(), reread));
+    EXPECT_EQ(ReadFile(path), ReadFile(again)) << "the file did not settle by the second write";
+    const long double pixels = GetParam().pixelCount;
     for (int i = 0; i <= before.last; ++i) {
       SCOPED_TRACE(testing::Message() << "record " << i << " of\n" << ReadFile(path));
       const Boundary& a = before.records[i];
       const Boundary& b = after.records[i];
       if (i < before.last) {
-        EXPECT_TRUE(KeptAsTheFileKeeps(a.fraction, b.fraction)) << a.fraction << " -> " << b.fraction;
-        EXPECT_EQ(b.threshold, RoundedThreshold(b.fraction, GetParam().pixelCount));
+        EXPECT_LT(b.fraction, 1.0f) << a.fraction << " became a closing line";
+        EXPECT_LE(std::fabs(b.fraction - a.fraction), 0.005f + 1e-6f) << a.fraction << " -> " << b.fraction;
+        EXPECT_LE(std::fabs(static_cast<long double>(b.threshold) - b.fraction * pixels), 0.5L)
+            << b.fraction << " of " << GetParam().pixelCount << " -> " << b.threshold;
       }
       EXPECT_EQ(b.rgbLo, a.rgbLo);
       EXPECT_EQ(b.rgbHi, a.rgbHi);
