@@ -20,7 +20,7 @@ std::vector<std::uint8_t> BitmapFileBytes(int width, int height,
   Put(bytes, static_cast<std::uint32_t>(height), 4);  // positive: bottom-up
   Put(bytes, 1, 2);                                   // planes
   Put(bytes, 24, 2);                                  // bits per pixel
-  Put(bytes, 0, 4 * 6);  // BI_RGB, image size, resolutions, color counts: 0
+  bytes.resize(bytes.size() + 4 * 6, 0);  // BI_RGB, image size, resolutions, color counts: 0
   for (int row = height - 1; row >= 0; --row) {
     for (int x = 0; x < width; ++x) {
       const Rgb color = colorAt(x, row);
