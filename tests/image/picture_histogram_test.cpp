@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -82,7 +81,10 @@ TEST(PictureHistogram, AnyNumberOfThreadsCountsAlike) {
   PictureHistogram one, many;
   TakePictureHistogram(dwells.data(), pixelCount, &one, 1);
   TakePictureHistogram(dwells.data(), pixelCount, &many, 0);
-  EXPECT_EQ(std::memcmp(&one, &many, sizeof one), 0);
+  EXPECT_EQ(one.inside, many.inside);
+  EXPECT_EQ(one.below, many.below);
+  EXPECT_EQ(one.beyond, many.beyond);
+  for (int b = 0; b < kHistogramBins; ++b) ASSERT_EQ(one.bins[b], many.bins[b]) << "bin " << b;
   // Checked against the thresholds themselves for one thousandth.
   const std::int32_t low = ThousandthThreshold(321, pixelCount);
   const std::int32_t high = ThousandthThreshold(322, pixelCount);

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "model/boundary_table.h"
 #include "model/thousandths.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST(SpreadByPicture, RefusesWhatCannotMove) {
   table.records[0].fraction = FractionOfThousandths(100);
   const BoundaryTable squeezed = table;
   EXPECT_FALSE(SpreadByPicture(table, h, 1, 3, nullptr, kPixels));
-  EXPECT_EQ(std::memcmp(&table, &squeezed, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, squeezed));
   table = before;
   ASSERT_TRUE(SpreadByPicture(table, h, 1, 3, nullptr, kPixels));
 }

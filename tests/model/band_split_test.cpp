@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "model/thousandths.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ TEST(BandSplit, StaysInsideTheBandAndKeepsInsLimits) {
   const BoundaryTable four = table;
   EXPECT_FALSE(InsertBoundaryAt(table, 4, 500, kPixels));  // the closing record opens no band
   EXPECT_FALSE(InsertBoundaryAt(table, -1, 500, kPixels));
-  EXPECT_EQ(std::memcmp(&table, &four, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, four));
   // Eight records: INS refuses, and so does this.
   while (table.last < 7) ASSERT_TRUE(InsertBoundaryAt(table, 2, 600, kPixels));
   const BoundaryTable full = table;
   EXPECT_FALSE(InsertBoundaryAt(table, 3, 700, kPixels));
-  EXPECT_EQ(std::memcmp(&table, &full, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, full));
   for (int i = 0; i < table.last; ++i) EXPECT_LT(table.records[i].fraction, table.records[i + 1].fraction);
 }
 
@@ -66,7 +66,7 @@ TEST(BandSplit, ABandWithoutRoomIsRefused) {
   table.records[1].fraction = FractionOfThousandths(1);
   const BoundaryTable before = table;
   EXPECT_FALSE(InsertBoundaryAt(table, 0, 0, kPixels));
-  EXPECT_EQ(std::memcmp(&table, &before, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, before));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "model/thousandths.h"
+#include "tests/support/table_expectations.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ TEST(BoundaryMove, FirstAndClosingRecordsAndATableWithoutRoomAreRefused) {
   EXPECT_FALSE(MoveBoundaryTo(table, 4, 100, 1000000));
   EXPECT_FALSE(MoveBoundaryTo(table, 5, 100, 1000000));
   EXPECT_FALSE(MoveBoundaryTo(table, -1, 100, 1000000));
-  EXPECT_EQ(std::memcmp(&table, &before, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, before));
   // Neighbours one thousandth apart leave no count between them.
   table.records[1].fraction = FractionOfThousandths(400);
   table.records[3].fraction = FractionOfThousandths(401);
   const BoundaryTable squeezed = table;
   EXPECT_FALSE(MoveBoundaryTo(table, 2, 400, 1000000));
-  EXPECT_EQ(std::memcmp(&table, &squeezed, sizeof table), 0);
+  EXPECT_TRUE(SameTable(table, squeezed));
 }
 
 TEST(BoundaryMove, NeverLandsOnANeighbourThatIsNotAWholeThousandth) {
