@@ -31,6 +31,21 @@ constexpr int kViewPopup = 6;
 // The status line's control id.
 constexpr int IDC_STATUSLINE = 700;
 
+// The gradient view: the main window's command that opens it, the view's
+// own menu, and its shares dialog.
+constexpr int IDM_GRADIENTVIEW = 50;
+constexpr int IDM_GV_INSERT = 51;
+constexpr int IDM_GV_DELETE = 52;
+constexpr int IDM_GV_SPREAD = 53;
+constexpr int IDM_GV_SPREADSHARES = 54;
+constexpr int IDM_GV_SELECTALL = 55;
+constexpr int IDM_GV_LOGSCALE = 56;
+constexpr int kGradientBoundaryPopup = 0;
+constexpr int kGradientHistogramPopup = 1;
+constexpr int IDC_SHARES_TEXT = 801;
+constexpr int IDC_SHARES_OK = 802;
+constexpr int IDC_SHARES_CANCEL = 803;
+
 // Editor controls. Record k has radio button IDC_BOUND0 + k and swatch
 // IDC_SWATCH0 + k, for k from 0 to kEditorRows - 1.
 constexpr int kEditorRows = kMostInsertedRecords;

@@ -1,5 +1,6 @@
 // The module's resources as data: the main menu QUORVEL, the editor's dialog
-// template BOUNDEDIT and the icon group ZUDIVUZ.
+// template BOUNDEDIT, the icon group ZUDIVUZ, and the gradient view's menu
+// GRADIENTVIEW and shares dialog SPREADSHARES.
 #include "platform/resources.h"
 #include "platform/scroll_bars.h"
 
@@ -32,8 +33,23 @@ const MenuItemTemplate kMainMenuItems[] = {
     {MF_STRING | kMenuEnd, IDM_LIVEPREVIEW, "&Live preview"},
 };
 
+// The gradient view's own bar; its first popup is also its context menu.
+const MenuItemTemplate kGradientMenuItems[] = {
+    {MF_POPUP, 0, "&Boundaries"},
+    {MF_STRING, IDM_GV_INSERT, "&Insert boundary"},
+    {MF_STRING, IDM_GV_DELETE, "&Delete boundary"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, IDM_GV_SPREAD, "&Spread by picture"},
+    {MF_STRING, IDM_GV_SPREADSHARES, "Spread by picture with s&hares..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | kMenuEnd, IDM_GV_SELECTALL, "Select &all"},
+    {MF_POPUP | kMenuEnd, 0, "&Histogram"},
+    {MF_STRING | kMenuEnd, IDM_GV_LOGSCALE, "&Log scale"},
+};
+
 const MenuTemplate kMenus[] = {
     {"QUORVEL", kMainMenuItems, sizeof kMainMenuItems / sizeof kMainMenuItems[0]},
+    {"GRADIENTVIEW", kGradientMenuItems, sizeof kGradientMenuItems / sizeof kGradientMenuItems[0]},
 };
 
 constexpr DWORD kRadioStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_RADIOBUTTON;
@@ -75,9 +91,19 @@ const DialogItemTemplate kEditorItems[] = {
 };
 static_assert(sizeof kEditorItems / sizeof kEditorItems[0] == 28);
 
+const DialogItemTemplate kSpreadSharesItems[] = {
+    {-1, "STATIC", WS_CHILD | WS_VISIBLE, 6, 6, 188, 20,
+     "Shares of the bands, in order (for example 1 1 2):"},
+    {IDC_SHARES_TEXT, "EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 6, 28, 188, 12, ""},
+    {IDC_SHARES_OK, "BUTTON", kColorButtonStyle, 106, 46, 40, 14, "OK"},
+    {IDC_SHARES_CANCEL, "BUTTON", kColorButtonStyle, 152, 46, 42, 14, "Cancel"},
+};
+
 const DialogTemplate kDialogs[] = {
     {"BOUNDEDIT", WS_POPUP | WS_CAPTION, 10, 10, 150, 200, "Color Boundary Editor", kEditorItems,
      sizeof kEditorItems / sizeof kEditorItems[0]},
+    {"SPREADSHARES", WS_POPUP | WS_CAPTION, 20, 20, 200, 66, "Spread by picture", kSpreadSharesItems,
+     sizeof kSpreadSharesItems / sizeof kSpreadSharesItems[0]},
 };
 
 // The icon's pixels are drawn once, before main, into storage whose address
