@@ -38,7 +38,6 @@ class GradientViewTest : public ::testing::Test {
     WriteDwellFile(kSide, kSide, "gradient", [](int x, int row) { return row * kSide + x; });
     window = OpenProgramWindow();
     ASSERT_TRUE(window);
-    mainWindow = window;  // TEMP until the main window sets it
     ASSERT_EQ(boundaryTable.last, 2);  // the default table: 0, 0.5, 1.0
     OpenGradientView(window);
     PumpMessages();
