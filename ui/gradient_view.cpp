@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "image/picture.h"
-#include "image/render.h"
 #include "image/spread_by_picture.h"
 #include "model/band_split.h"
 #include "model/boundary_move.h"
@@ -65,15 +64,6 @@ void Select(int record, bool extend) {
   if (!extend) gradientView.selectionEnd = record;
 }
 
-// Shows the table as it now is in the picture, with live preview on, without
-// making an undo step: a drag's steps, before the drag ends in one.
-void PreviewDragStep() {
-  if (!livePreview || !picture.pixels || !IsWindow(mainWindow)) return;
-  RenderPicture();
-  InvalidateRect(mainWindow, nullptr, FALSE);
-  UpdateWindow(mainWindow);
-}
-
 // ---- the mouse -------------------------------------------------------------
 
 void OnPress(HWND window, int x, int y, WPARAM keys) {
@@ -102,7 +92,7 @@ void OnDrag(int x) {
   if (now.fraction == was.fraction && now.threshold == was.threshold) return;
   Redraw();
   UpdateWindow(view.window);
-  PreviewDragStep();
+  PreviewTableChange();
 }
 
 // The whole drag is one undo step, however many moves it took.

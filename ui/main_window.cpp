@@ -19,6 +19,7 @@
 #include "platform/scroll_bars.h"
 #include "ui/boundary_editor.h"
 #include "ui/command_ids.h"
+#include "ui/gradient_view.h"
 #include "ui/picture_status.h"
 #include "ui/picture_view.h"
 #include "ui/table_changes.h"
@@ -108,6 +109,16 @@ void PickRecordAt(WPARAM keys, LPARAM point) {
   if (record >= 0) SelectRecordInEditor(record);
 }
 
+// The gradient view marks the fraction of the picture pixel under the mouse.
+void MarkPointerInGradientView(int clientX, int clientY) {
+  if (!GradientViewOpen()) return;
+  int x = 0, y = 0;
+  const bool over = picture.dwells && PicturePixelAt(clientX, clientY, &x, &y);
+  const std::size_t index =
+      over ? static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x : 0;
+  MarkPictureValueInGradientView(over, over ? picture.dwells[index] : 0);
+}
+
 // False when the id is not one of the menu's commands.
 bool OnCommand(HWND window, WPARAM id) {
   switch (id) {
@@ -134,7 +145,13 @@ bool OnCommand(HWND window, WPARAM id) {
       SaveBitmap(saveDialog, saveFileName);
       return true;
     case IDM_EDIT:
+      // The editor and the gradient view are never open together.
+      CloseGradientView();
       DialogBox(moduleInstance, kEditorTemplateName, window, editorProcInstance);
+      RefreshGradientView();
+      return true;
+    case IDM_GRADIENTVIEW:
+      OpenGradientView(window);
       return true;
     case IDM_EXIT:
       SendMessage(window, WM_CLOSE, 0, 0);
@@ -169,6 +186,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       return OnCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
+      CloseGradientView();
       ReleasePicture();
       PostQuitMessage(0);
       return 0;
@@ -185,6 +203,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEMOVE:
       ShowStatusAt(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      MarkPointerInGradientView(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     case WM_LBUTTONDOWN:
       PickRecordAt(wParam, lParam);

@@ -30,7 +30,9 @@ const MenuItemTemplate kMainMenuItems[] = {
     {MF_STRING, IDM_ZOOMOUT, "Zoom &out\tCtrl+-"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, IDM_STATUSLINE, "&Status line"},
-    {MF_STRING | kMenuEnd, IDM_LIVEPREVIEW, "&Live preview"},
+    {MF_STRING, IDM_LIVEPREVIEW, "&Live preview"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | kMenuEnd, IDM_GRADIENTVIEW, "&Gradient view\tCtrl+G"},
 };
 
 // The gradient view's own bar; its first popup is also its context menu.

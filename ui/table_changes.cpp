@@ -4,20 +4,27 @@
 #include "image/render.h"
 #include "model/table_history.h"
 #include "platform/windowing.h"
+#include "ui/gradient_view.h"
 
 bool livePreview = false;
 HWND mainWindow = 0;
 
 namespace {
 
+// The gradient view shows every change at once, live preview or not.
 void ShowTableNow() {
+  RefreshGradientView();
+  PreviewTableChange();
+}
+
+}  // namespace
+
+void PreviewTableChange() {
   if (!livePreview || !picture.pixels || !IsWindow(mainWindow)) return;
   RenderPicture();
   InvalidateRect(mainWindow, nullptr, FALSE);
   UpdateWindow(mainWindow);
 }
-
-}  // namespace
 
 void CommitTableChange(const BoundaryTable& before) {
   if (RecordTableChange(tableHistory, before, boundaryTable)) ShowTableNow();

@@ -17,6 +17,9 @@ void CommitTableChange(const BoundaryTable& before);
 // A change made in one call: change(boundaryTable), then CommitTableChange.
 // Returns true when the table changed.
 bool ApplyTableChange(void (*change)(BoundaryTable& table, void* context), void* context);
+// Renders and repaints the picture with live preview on, and records
+// nothing: for the steps of a change that ends in one CommitTableChange.
+void PreviewTableChange();
 // Undo and redo of the run's history on boundaryTable, with the same refresh.
 bool UndoTable();
 bool RedoTable();

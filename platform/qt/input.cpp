@@ -1,5 +1,5 @@
-// Input from Qt as messages: the client area's mouse moves, left clicks and
-// wheel turns are sent to the procedure at once (so they also arrive while a
+// Input from Qt as messages: the client area's mouse moves, left and right
+// button presses, releases and double clicks, and wheel turns are sent to the procedure at once (so they also arrive while a
 // dialog runs its own loop); key presses on the frame are posted for the
 // message loop and its accelerators. A window that a dialog disabled still
 // gets the mouse over its client area, so the picture under the pointer can
@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "platform/input.h"
+#include "platform/pointer.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
 
@@ -23,6 +24,20 @@ WPARAM KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
   if (modifiers & Qt::AltModifier) flags |= MK_ALT;
   return flags;
+}
+
+// Qt's press, release and double click of the left and right buttons; 0 for
+// the others. Qt sends a double click between a release and the next release,
+// where the old platform sent WM_LBUTTONDBLCLK.
+UINT ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
+  const bool left = button == Qt::LeftButton;
+  if (!left && button != Qt::RightButton) return 0;
+  switch (type) {
+    case QEvent::MouseButtonPress: return left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    case QEvent::MouseButtonRelease: return left ? WM_LBUTTONUP : WM_RBUTTONUP;
+    case QEvent::MouseButtonDblClick: return left ? WM_LBUTTONDBLCLK : 0;
+    default: return 0;
+  }
 }
 
 class InputWatcher : public QObject {
@@ -48,11 +63,14 @@ class InputWatcher : public QObject {
                 MakePointParam(at.x(), at.y()));
         return true;
       }
-      case QEvent::MouseButtonPress: {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
+        const UINT message = ButtonMessage(event->type(), mouse->button());
+        if (!message) return false;
         const QPoint at = mouse->position().toPoint();
-        Deliver(window, WM_LBUTTONDOWN, KeyFlags(mouse->modifiers(), mouse->buttons()),
+        Deliver(window, message, KeyFlags(mouse->modifiers(), mouse->buttons()),
                 MakePointParam(at.x(), at.y()));
         return true;
       }

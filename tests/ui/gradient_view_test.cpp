@@ -16,6 +16,8 @@
 #include "platform/input.h"
 #include "platform/pointer.h"
 #include "platform/qt/inspect/inspect.h"
+#include "platform/qt/inspect/inspect_drag.h"
+#include "platform/qt/inspect/inspect_input.h"
 #include "platform/qt/inspect/inspect_popup.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/table_expectations.h"
@@ -58,15 +60,8 @@ class GradientViewTest : public ::testing::Test {
   int Column(int thousandths) const { return Layout().stripLeft + thousandths * 1000 / 1000; }
   int StripY() const { return Layout().stripTop + Layout().stripHeight / 2; }
   int HandleY() const { return Layout().handleTop + Layout().handleHeight / 2; }
-  void Send(UINT message, int x, int y, WPARAM keys = 0) {
-    SendMessage(view, message, keys, MakePointParam(x, y));
-  }
-  void Drag(int fromX, int toX) {
-    Send(WM_LBUTTONDOWN, fromX, HandleY(), MK_LBUTTON);
-    Send(WM_MOUSEMOVE, (fromX + toX) / 2, HandleY(), MK_LBUTTON);
-    Send(WM_MOUSEMOVE, toX, HandleY(), MK_LBUTTON);
-    Send(WM_LBUTTONUP, toX, HandleY());
-  }
+  void Drag(int fromX, int toX) { DragClient(view, fromX, HandleY(), toX, HandleY()); }
+  void Click(int x, int y) { ClickClient(view, x, y); }
   int Thousandths(int record) const {
     return NearestThousandth(boundaryTable.records[record].fraction);
   }
@@ -111,8 +106,8 @@ TEST_F(GradientViewTest, WithLivePreviewThePictureFollowsTheDragBeforeTheButtonI
   boundaryTable.records[1].rgbLo = boundaryTable.records[1].rgbHi = {0, 0, 200};
   SetLivePreview(true);
   const std::vector<std::uint32_t> before = PicturePixels();
-  Send(WM_LBUTTONDOWN, Column(500), HandleY(), MK_LBUTTON);
-  Send(WM_MOUSEMOVE, Column(700), HandleY(), MK_LBUTTON);
+  PressClient(view, Column(500), HandleY());
+  MoveHeldMouse(view, Column(700), HandleY());
   const std::vector<std::uint32_t> during = PicturePixels();
   EXPECT_NE(during, before);
   EXPECT_TRUE(tableHistory.undo.empty());  // not yet a step
@@ -123,21 +118,18 @@ TEST_F(GradientViewTest, WithLivePreviewThePictureFollowsTheDragBeforeTheButtonI
     const bool moved = value >= 5000 && value < 7000;
     EXPECT_EQ(during[y * kSide + 10] != before[y * kSide + 10], moved) << "row " << y;
   }
-  Send(WM_LBUTTONUP, Column(700), HandleY());
+  ReleaseClient(view, Column(700), HandleY());
   EXPECT_EQ(tableHistory.undo.size(), 1u);
   ASSERT_TRUE(UndoTable());
   EXPECT_EQ(PicturePixels(), before);
 }
 
 TEST_F(GradientViewTest, AClickSelectsTheRecordOfTheBandOrHandle) {
-  Send(WM_LBUTTONDOWN, Column(700), StripY(), MK_LBUTTON);
-  Send(WM_LBUTTONUP, Column(700), StripY());
+  Click(Column(700), StripY());
   EXPECT_EQ(selectedBoundary, 1);
-  Send(WM_LBUTTONDOWN, Column(200), Layout().histogramTop + 5, MK_LBUTTON);
-  Send(WM_LBUTTONUP, Column(200), Layout().histogramTop + 5);
+  Click(Column(200), Layout().histogramTop + 5);
   EXPECT_EQ(selectedBoundary, 0);
-  Send(WM_LBUTTONDOWN, Layout().closingLeft + 2, StripY(), MK_LBUTTON);
-  Send(WM_LBUTTONUP, Layout().closingLeft + 2, StripY());
+  Click(Layout().closingLeft + 2, StripY());
   EXPECT_EQ(selectedBoundary, 2);
   EXPECT_TRUE(tableHistory.undo.empty());
 }
@@ -165,7 +157,7 @@ TEST_F(GradientViewTest, ADoubleClickOnABandsEndPicksThatColor) {
   for (const auto& c : cases) {
     const BoundaryTable before = boundaryTable;
     chooserOwner = HWND{};
-    Send(WM_LBUTTONDBLCLK, c.x, StripY(), MK_LBUTTON);
+    DoubleClickClient(view, c.x, StripY());
     const Boundary& was = before.records[c.record];
     const Boundary& r = boundaryTable.records[c.record];
     EXPECT_EQ(chooserOwner, view) << c.x;
@@ -176,7 +168,7 @@ TEST_F(GradientViewTest, ADoubleClickOnABandsEndPicksThatColor) {
   }
   // The closing block: its rgbLo, and rgbHi with it.
   nextColor = 0x00405060;
-  Send(WM_LBUTTONDBLCLK, Layout().closingLeft + 4, StripY(), MK_LBUTTON);
+  DoubleClickClient(view, Layout().closingLeft + 4, StripY());
   EXPECT_EQ(boundaryTable.records[2].rgbLo, (Rgb{0x60, 0x50, 0x40}));
   EXPECT_EQ(boundaryTable.records[2].rgbHi, (Rgb{0x60, 0x50, 0x40}));
   EXPECT_EQ(tableHistory.undo.size(), 4u);
@@ -185,23 +177,23 @@ TEST_F(GradientViewTest, ADoubleClickOnABandsEndPicksThatColor) {
 }
 
 TEST_F(GradientViewTest, TheContextMenuInsertsAtThePointerAndDeletesTheHandleUnderIt) {
-  Send(WM_RBUTTONUP, Column(250), StripY());
+  RightClickClient(view, Column(250), StripY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
   ASSERT_EQ(boundaryTable.last, 3);
   EXPECT_EQ(Thousandths(1), 250);
   EXPECT_EQ(selectedBoundary, 1);
   // Half way from white to (128, 128, 128): the band keeps its look.
   EXPECT_EQ(boundaryTable.records[1].rgbLo, (Rgb{191, 191, 191}));
-  Send(WM_RBUTTONUP, Column(500) + 2, HandleY());
+  RightClickClient(view, Column(500) + 2, HandleY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_DELETE));
   ASSERT_EQ(boundaryTable.last, 2);
   EXPECT_EQ(Thousandths(1), 250);
   // Off any handle, Delete is grayed; on a fixed record too.
-  Send(WM_RBUTTONUP, Column(600), StripY());
+  RightClickClient(view, Column(600), StripY());
   EXPECT_EQ(MenuItemState(view, IDM_GV_DELETE), static_cast<int>(MF_GRAYED));
   EXPECT_EQ(MenuItemState(view, IDM_GV_INSERT), static_cast<int>(MF_ENABLED));
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_DELETE));
-  Send(WM_RBUTTONUP, Layout().stripLeft, HandleY());
+  RightClickClient(view, Layout().stripLeft, HandleY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_DELETE));
   EXPECT_EQ(boundaryTable.last, 2);
   EXPECT_EQ(tableHistory.undo.size(), 2u);
@@ -209,12 +201,12 @@ TEST_F(GradientViewTest, TheContextMenuInsertsAtThePointerAndDeletesTheHandleUnd
 
 TEST_F(GradientViewTest, InsertKeepsInsLimitOfEightRecords) {
   for (int k = 1; k <= 5; ++k) {
-    Send(WM_RBUTTONUP, Column(100 * k + 50), StripY());
+    RightClickClient(view, Column(100 * k + 50), StripY());
     EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
   }
   ASSERT_EQ(boundaryTable.last, 7);
   const BoundaryTable full = boundaryTable;
-  Send(WM_RBUTTONUP, Column(900), StripY());
+  RightClickClient(view, Column(900), StripY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
   EXPECT_TRUE(SameTable(boundaryTable, full));
   OpenPopup(view, kGradientBoundaryPopup);
@@ -225,9 +217,9 @@ TEST_F(GradientViewTest, InsertKeepsInsLimitOfEightRecords) {
 TEST_F(GradientViewTest, SpreadByPictureEvensTheSelectedBoundariesOverThePixels) {
   // Two inserts give 0, 0.1, 0.2, 0.5, 1.0; all four bands then take a
   // quarter of the 9999 colored values.
-  Send(WM_RBUTTONUP, Column(100), StripY());
+  RightClickClient(view, Column(100), StripY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
-  Send(WM_RBUTTONUP, Column(200), StripY());
+  RightClickClient(view, Column(200), StripY());
   EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
   TriggerMenuCommand(view, IDM_GV_SELECTALL);
   TriggerMenuCommand(view, IDM_GV_SPREAD);
@@ -293,6 +285,36 @@ TEST_F(GradientViewTest, TheWindowShowsTheBandsTheHistogramAndThePointersMark) {
   MarkPictureValueInGradientView(false, 0);
   grab = GrabClient(view);
   EXPECT_NE(grab.At(Column(700), y), Opaque(kPointerMark));
+}
+
+TEST_F(GradientViewTest, OpensFromTheViewMenuAndNeverWithTheEditor) {
+  CloseGradientView();
+  ASSERT_FALSE(GradientViewOpen());
+  TriggerMenuCommand(window, IDM_GRADIENTVIEW);
+  ASSERT_TRUE(GradientViewOpen());
+  EXPECT_EQ(WindowTextOf(gradientView.window), kGradientCaption);
+  bool openInEditor = true;
+  RunInEditor(window, [&](HWND) {
+    openInEditor = GradientViewOpen();
+    TriggerMenuCommand(window, IDM_GRADIENTVIEW);  // the main window takes no commands now
+    openInEditor = openInEditor || GradientViewOpen();
+  });
+  EXPECT_FALSE(openInEditor);
+  TriggerMenuCommand(window, IDM_GRADIENTVIEW);
+  EXPECT_TRUE(GradientViewOpen());
+}
+
+TEST_F(GradientViewTest, ThePointerOverThePictureIsMarkedAtItsValuesFraction) {
+  // At 1:1 the client pixel (30, 70) shows the value 70 * 100 + 30.
+  MoveMouse(window, 30, 70);
+  EXPECT_EQ(gradientView.pointerColumn, ColumnOfFraction(Layout(), 7030.0 / 10000));
+  EXPECT_FALSE(gradientView.pointerInside);
+  MoveMouse(window, 0, 0);  // value 0: inside the set, the closing block is marked
+  EXPECT_EQ(gradientView.pointerColumn, -1);
+  EXPECT_TRUE(gradientView.pointerInside);
+  MoveMouse(window, 500, 5);  // beyond the picture
+  EXPECT_EQ(gradientView.pointerColumn, -1);
+  EXPECT_FALSE(gradientView.pointerInside);
 }
 
 }  // namespace
