@@ -1,11 +1,17 @@
 // The plain per-pixel way to do what quorvel-render does, for the end-to-end
 // benchmark to compare with: the whole file read at once and its columns
 // turned into rows, one ColorOfDwell per pixel, the .BMP written with one
-// stream and synced. Its file must be byte for byte quorvel-render's.
-// Usage: quorvel-reference-render DWELLS BOUNDS OUTPUT.bmp
+// stream and synced. Its file must be byte for byte quorvel-render's. With
+// an output ending in .png it writes the picture as the program did before
+// its PNG was made on all cores: libpng's own rows, one zlib stream at
+// level 2, with the same texts; the benchmark holds our file's size to it.
+// Usage: quorvel-reference-render DWELLS BOUNDS OUTPUT.bmp|OUTPUT.png
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +27,41 @@ std::uint32_t Word(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16
 
 void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+bool WritePlainPng(const char* path, const std::uint8_t* rows, std::uint32_t width, std::uint32_t height,
+                   std::size_t stride, const char* title) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 2);
+  png_set_compression_buffer_size(png, 1 << 20);
+  const std::string bounds = BoundsFileText(boundaryTable);
+  png_text texts[2] = {};
+  texts[0].compression = texts[1].compression = PNG_TEXT_COMPRESSION_NONE;
+  texts[0].key = const_cast<char*>("Title");
+  texts[0].text = const_cast<char*>(title);
+  texts[0].text_length = std::strlen(title);
+  texts[1].key = const_cast<char*>("quorvel-bounds");
+  texts[1].text = const_cast<char*>(bounds.c_str());
+  texts[1].text_length = bounds.size();
+  png_set_text(png, info, texts, 2);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  for (std::size_t y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rows + (height - 1 - y) * stride));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  bool ok = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  return std::fclose(out) == 0 && ok;
 }
 
 int Fail(const char* what) {
@@ -72,6 +113,12 @@ int main(int argc, char** argv) {
     pixel[2] = c.red;
   }
 
+  const std::size_t nameLength = std::strlen(argv[3]);
+  if (nameLength > 4 && std::strcmp(argv[3] + nameLength - 4, ".png") == 0) {
+    const std::string title(reinterpret_cast<const char*>(&file[20]), std::min<std::size_t>(titleLength, 79));
+    return WritePlainPng(argv[3], out.data() + 54, width, height, stride, title.c_str()) ? 0
+                                                                                       : Fail("cannot write the PNG");
+  }
   std::FILE* result = std::fopen(argv[3], "wb");
   if (result == nullptr) return Fail("cannot create the output");
   bool ok = std::fwrite(out.data(), 1, out.size(), result) == out.size() && std::fflush(result) == 0 &&

@@ -152,7 +152,8 @@ if large:
     folder = make_input(8192)
     bmp = [render, "--output", "picture.bmp"]
     png = [render, "--output", "picture.png"]
-    (t_bmp, t_png), (m_bmp, m_png) = interleaved([bmp, png], folder, 3)
+    before = [reference, "ODWELLS.MAT", "BOUNDS.QVL", "before.png"]  # one zlib stream, as before
+    (t_bmp, t_png, _), (m_bmp, m_png, _) = interleaved([bmp, png, before], folder, 3)
     row("PNG 8192 end to end: vs the .BMP path", t_png, t_bmp, 1.5, unit="s")
     pixels = 8192 * 8192
     limit = 7 * pixels + 64 * 2**20
@@ -160,8 +161,10 @@ if large:
         rows.append((f"peak memory, {name} path, 8192", f"{peak / pixels:.2f} B/px", "",
                      "", "<= 7 B/px + 64 MB", "ok" if peak <= limit else
                      f"missed ({peak / limit:.2f}x the goal)"))
-    rows.append(("PNG 8192 file size", f"{os.path.getsize(os.path.join(folder, 'picture.png')) / 2**20:.1f} MB",
-                 "", "", "", ""))
+    ours_size = os.path.getsize(os.path.join(folder, "picture.png"))
+    before_size = os.path.getsize(os.path.join(folder, "before.png"))
+    row("PNG 8192 file size: vs one zlib stream at level 2 (the writer before)",
+        ours_size / 2**20, before_size / 2**20, 1, unit="MB")
 
 head = ("measure", "now", "baseline", "ratio", "goal", "")
 widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
