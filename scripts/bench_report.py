@@ -166,6 +166,16 @@ if large:
     row("PNG 8192 file size: vs one zlib stream at level 2 (the writer before)",
         ours_size / 2**20, before_size / 2**20, 1, unit="MB")
 
+if large:
+    figures = os.path.join(work, "first-picture.json")
+    done = subprocess.run([os.path.join(root, "scripts", "first-picture"), build, "--json", figures],
+                          stdout=subprocess.DEVNULL)
+    if done.returncode == 0:
+        f = json.load(open(figures))
+        row("window's first picture 8192: vs quorvel-render's load + render", f["picture"], f["load"], 1.5, unit="s")
+    else:
+        rows.append(("window's first picture 8192", "-", "-", "-", "<= 1.5", "not run (no X server)"))
+
 head = ("measure", "now", "baseline", "ratio", "goal", "")
 widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
 
