@@ -13,8 +13,10 @@
 
 namespace {
 
-// Whole rows of about this many bytes go out in one write.
-constexpr std::size_t kPieceBytes = std::size_t{64} << 20;
+// Whole rows of about this many bytes go out in one write: few writes, and
+// pieces small enough that the disk starts on the first while the others
+// are still being copied (see the writer's writeback).
+constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
 
 bool WriteContents(SafeWrite* file, std::uint32_t fileBytes, std::size_t pixelBytes) {
   std::uint8_t header[kBitmapFileHeaderBytes];
