@@ -6,6 +6,10 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "image/color_bands.h"
 #include "image/picture.h"
 #include "image/render.h"
@@ -97,6 +101,65 @@ void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int3
   StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
 }
 
+#if defined(__x86_64__)
+// The quick way with AVX2. About half the groups of eight in a real picture
+// hold one value, nearly always the value before them: such a group takes
+// no look-up at all, only one packed store of its pixel eight times. The
+// others take their eight look-ups as above. A packed store reaches 8 bytes
+// past its group, which the next group's stores overwrite, so the last
+// pixels of a row go the plain way.
+__attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands, ColorCache* cache,
+                                                         const std::int32_t* dwell, std::uint8_t* out,
+                                                         std::size_t width, std::size_t& computed) {
+  const __m256i toTwentyFourBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                                     0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i joinHalves = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  std::int32_t lastValue = dwell[0];
+  std::uint32_t lastPixel = CachedPixel(bands, cache, lastValue, computed);
+  __m256i lastPacked =
+      _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(lastPixel)), toTwentyFourBytes),
+                                  joinHalves);
+  std::size_t x = 0;
+  for (; x + 11 <= width; x += kGroup) {
+    const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(values, _mm256_set1_epi32(lastValue))) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), lastPacked);
+      continue;
+    }
+    std::uint32_t missed = 0;
+    std::uint32_t pixel = 0;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < kGroup; ++i) {
+      const std::int32_t value = dwell[x + i];
+      const CachedColor slot = cache->first[BucketOf(value)];
+      missed |= static_cast<std::uint32_t>(slot.value ^ value);
+      pixel = slot.pixel;
+      StorePixel(out + 3 * (x + i), pixel);
+    }
+    if (missed != 0) {
+      for (std::size_t i = 0; i < kGroup; ++i) {
+        pixel = CachedPixel(bands, cache, dwell[x + i], computed);
+        StorePixel(out + 3 * (x + i), pixel);
+      }
+    }
+    if (lastValue != dwell[x + kGroup - 1]) {
+      lastValue = dwell[x + kGroup - 1];
+      lastPixel = pixel;
+      lastPacked = _mm256_permutevar8x32_epi32(
+          _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(lastPixel)), toTwentyFourBytes), joinHalves);
+    }
+  }
+  for (; x + 1 < width; ++x) StorePixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+  StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+}
+
+const bool kWideStores = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kWideStores = false;
+void RenderRowCachedWide(const ColorBands&, ColorCache*, const std::int32_t*, std::uint8_t*, std::size_t,
+                         std::size_t&) {}
+#endif
+
 // Blocks of about this many pixels are handed out in turn, so parts that
 // meet costly rows do not hold the others up.
 constexpr std::size_t kPixelsPerBlock = std::size_t{1} << 15;
@@ -124,7 +187,9 @@ struct Pass {
       for (std::size_t r = first; r < end; ++r) {
         const std::int32_t* dwell = picture.dwells + r * width;
         std::uint8_t* out = picture.pixels + r * picture.stride;
-        if (cached) {
+        if (cached && kWideStores) {
+          RenderRowCachedWide(*bands, cache, dwell, out, width, computed);
+        } else if (cached) {
           RenderRowCached(*bands, cache, dwell, out, width, computed);
         } else {
           RenderRowDirect(*bands, dwell, out, width);

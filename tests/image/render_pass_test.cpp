@@ -213,14 +213,24 @@ TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
   for (const Size& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
     MakePicture(size.width, size.height);
-    for (int trial = 0; trial < 4; ++trial) {
+    for (int trial = 0; trial < 6; ++trial) {
       RandomTable(random, picture.pixelCount);
       std::vector<std::int32_t> pool(1 + random() % 5000);
       for (auto& v : pool) v = static_cast<std::int32_t>(random() % (2 * picture.pixelCount + 1)) -
                                static_cast<std::int32_t>(picture.pixelCount / 4);
-      // Odd trials make nearly every value new, so the pass also runs rows without its cache.
-      for (std::uint32_t k = 0; k < picture.pixelCount; ++k)
-        picture.dwells[k] = trial % 2 ? static_cast<std::int32_t>(random()) : RandomDwell(random, pool);
+      // Values from a pool; nearly every value new, so the pass also runs
+      // rows without its cache; or runs of one value of any length, as in
+      // real pictures, where whole groups of pixels share one.
+      std::int32_t run = 0;
+      for (std::uint32_t k = 0; k < picture.pixelCount; ++k) {
+        switch (trial % 3) {
+          case 0: picture.dwells[k] = RandomDwell(random, pool); break;
+          case 1: picture.dwells[k] = static_cast<std::int32_t>(random()); break;
+          default:
+            if (k == 0 || random() % 12 == 0) run = RandomDwell(random, pool);
+            picture.dwells[k] = run;
+        }
+      }
 
       std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
       RenderPicturePlain();
