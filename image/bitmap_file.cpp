@@ -51,6 +51,7 @@ bool WriteBitmapFile(const char* path, int* error) {
     ShowFileError(kCannotCreateText);
     return false;
   }
+  SafeWriteReserve(&file, fileBytes);
   WriteContents(&file, static_cast<std::uint32_t>(fileBytes), pixelBytes);
   const bool written = CommitSafeWrite(&file);
   *error = file.error;

@@ -214,6 +214,7 @@ BoundsWrite WriteBoundsFile(const char* path, const BoundaryTable& table, int* e
     *error = write.error;
     return BoundsWrite::CannotOpen;
   }
+  SafeWriteReserve(&write, text.size());
   SafeWriteBytes(&write, text.data(), text.size());
   const bool written = CommitSafeWrite(&write);
   *error = write.error;

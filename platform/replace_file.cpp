@@ -287,6 +287,15 @@ bool BeginSafeWrite(const char* path, SafeWrite* w) {
   return true;
 }
 
+bool SafeWriteReserve(SafeWrite* w, std::uint64_t bytes) {
+  if (w->error != 0 || w->file < 0) return false;
+  if (bytes == 0) return true;
+  // The size stays: a write in place that fails later must not have grown.
+  if (gSystemCalls.fallocate(w->file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) return true;
+  if (errno == EOPNOTSUPP || errno == ENOSYS) return true;
+  return Fail(w);
+}
+
 bool SafeWriteBytes(SafeWrite* w, const void* bytes, std::size_t count) {
   if (w->error != 0 || w->file < 0) return false;
   const auto* in = static_cast<const char*>(bytes);
@@ -395,6 +404,7 @@ bool WriteWholeFile(const char* path, const void* bytes, std::size_t count, int*
   SafeWrite w;
   bool ok = BeginSafeWrite(path, &w);
   if (ok) {
+    SafeWriteReserve(&w, count);
     SafeWriteBytes(&w, bytes, count);
     ok = CommitSafeWrite(&w);
   }

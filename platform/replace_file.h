@@ -13,7 +13,8 @@
 // written, the target has other hard links, or its owner or group could not
 // be kept. Names are bytes, used as given.
 //
-// Streaming use: BeginSafeWrite, any number of SafeWriteBytes, then
+// Streaming use: BeginSafeWrite, SafeWriteReserve where the size is known,
+// any number of SafeWriteBytes, then
 // CommitSafeWrite, or AbortSafeWrite to give up. After a false from
 // SafeWriteBytes the caller may go on calling it (it does nothing) and learns
 // of the failure at commit.
@@ -43,6 +44,12 @@ struct SafeWrite {
 // be written: no such folder, not a regular file, an old file that cannot be
 // opened for writing, or no temporary and no old file to write in place.
 bool BeginSafeWrite(const char* path, SafeWrite* write);
+
+// Where the whole size is known: asks the file system for the room first, so
+// that a full disk is found before a byte is written (and, writing in place,
+// before a byte of the old file is touched). True where the file system
+// cannot reserve room; the writes then find out.
+bool SafeWriteReserve(SafeWrite* write, std::uint64_t bytes);
 
 // Writes all count bytes after those written before; false on a failure,
 // which commit then reports.

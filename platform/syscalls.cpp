@@ -42,6 +42,7 @@ const SystemCalls kReal = {
     .fsync = ::fsync,
     .sync_file_range = ::sync_file_range,
     .ftruncate = ::ftruncate,
+    .fallocate = ::fallocate,
     .fchmod = ::fchmod,
     .fchown = ::fchown,
     .linkat = ::linkat,

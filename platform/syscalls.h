@@ -28,6 +28,7 @@
   X(Fsync, fsync, int, (int fd))                                                          \
   X(SyncFileRange, sync_file_range, int, (int fd, off_t offset, off_t count, unsigned flags)) \
   X(Ftruncate, ftruncate, int, (int fd, off_t length))                                    \
+  X(Fallocate, fallocate, int, (int fd, int mode, off_t offset, off_t length))            \
   X(Fchmod, fchmod, int, (int fd, mode_t mode))                                           \
   X(Fchown, fchown, int, (int fd, uid_t owner, gid_t group))                              \
   X(Linkat, linkat, int, (int fromFolder, const char* from, int toFolder, const char* to, \

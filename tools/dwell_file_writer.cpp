@@ -36,7 +36,9 @@ bool WriteDwellFile(const char* path, std::uint32_t width, std::uint32_t height,
   PutWord(header + 8, width);
   PutWord(header + 12, 0);
   PutWord(header + 16, static_cast<std::uint32_t>(title.size()));
-  bool ok = SafeWriteBytes(&file, header, sizeof header) &&
+  const std::uint64_t fileBytes =
+      sizeof header + title.size() + std::uint64_t{width} * height * sizeof(std::int32_t);
+  bool ok = SafeWriteReserve(&file, fileBytes) && SafeWriteBytes(&file, header, sizeof header) &&
             SafeWriteBytes(&file, reinterpret_cast<const std::uint8_t*>(title.data()), title.size());
 
   // Values go out little-endian in slices, so a big matrix needs no second copy.

@@ -297,6 +297,7 @@ bool MustBeReported(const FaultPlan& plan, bool inPlace) {
   switch (plan.call) {
     case Call::Write:
     case Call::Fsync:
+    case Call::Fallocate:
       return true;
     case Call::Linkat:
     case Call::Renameat:
@@ -368,9 +369,12 @@ TEST_P(FaultSweepWriters, EveryCallOfTheCommand) {
         EXPECT_EQ(messages.shown()[0].text, writer.failedText);
       }
       const bool afterRename = plan.call == Call::Fsync && plan.nth == lastSync;
+      // Room is asked for before a byte is written, in place too.
+      const bool beforeAnyWrite = plan.call != Call::Write && plan.call != Call::Ftruncate &&
+                                  plan.call != Call::Fsync && plan.call != Call::Close;
       if (afterRename && !writer.hardLinked) {
         EXPECT_EQ(ReadFile(path), newBytes);
-      } else if (!writer.hardLinked) {
+      } else if (!writer.hardLinked || beforeAnyWrite) {
         EXPECT_EQ(ReadFile(path), oldBytes) << "the old file was damaged";
       }
     }

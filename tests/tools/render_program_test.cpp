@@ -324,9 +324,10 @@ TEST_F(RenderFolder, BoundsFromRefusesFifosFoldersAndDamagedChunks) {
 }
 
 // A file system with too little room for the new picture: the old one stays
-// byte for byte, the tool says why and exits 1. A small tmpfs, mounted in a
+// byte for byte, also where it is written in place, the tool says why and
+// exits 1. A small tmpfs, mounted in a
 // mount namespace of its own so that it goes when the test ends.
-TEST_F(RenderFolder, NearlyFullFileSystemKeepsTheOldPng) {
+TEST_F(RenderFolder, NearlyFullFileSystemKeepsTheOldPicture) {
   if (geteuid() != 0 || RunProgram("/usr/bin/unshare", {"--mount", "true"}, folder.path).exitCode != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here; the writers' fault sweep fails the same writes";
   // A noisy picture, far larger than the room left.
@@ -342,14 +343,21 @@ TEST_F(RenderFolder, NearlyFullFileSystemKeepsTheOldPng) {
                  "cp old.png disk/out.png\n"
                  "dd if=/dev/zero of=disk/filler bs=4k 2>/dev/null || true\n"
                  "truncate -s -16k disk/filler\n"
+                 "cp old.png disk/linked.bmp\n"
+                 "ln disk/linked.bmp disk/second-name.bmp\n"
                  "set +e\n"
                  "\"$1\" --output disk/out.png\n"
                  "echo \"exit $?\"\n"
                  "cmp -s old.png disk/out.png && echo same\n"
+                 // A file with another hard link is written in place; the
+                 // room is asked for first, so not a byte of it changes.
+                 "\"$1\" --output disk/linked.bmp\n"
+                 "echo \"exit $?\"\n"
+                 "cmp -s old.png disk/second-name.bmp && echo same\n"
                  "ls -A disk\n");
   ProgramResult run = RunProgram("/usr/bin/unshare", {"--mount", "sh", "full.sh", kRender}, folder.path);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "exit 1\nsame\nfiller\nout.png\n") << run.err;
+  EXPECT_EQ(run.out, "exit 1\nsame\nexit 1\nsame\nfiller\nlinked.bmp\nout.png\nsecond-name.bmp\n") << run.err;
   EXPECT_NE(run.err.find(kBitmapWriteFailedText), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
 }
