@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Drags a boundary in the gradient view with the mouse under Xvfb.
+
+Opens quorvel in a fresh folder with two flat bands, renders and saves,
+opens the gradient view (Ctrl+G), drags the handle of the boundary at 0.50
+to the right with xdotool, renders and saves again. The two pictures must
+differ exactly in the pixels whose dwell lies between the boundary's old and
+new threshold, which went from the second band's color to the first's.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+
+from smoke_test import HEIGHT, PIXEL_COUNT, TITLE, WIDTH, read_bmp, read_dwells, write_demo_folder
+from smoke_test import BAND0, BAND1, THRESHOLD_BEFORE
+from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
+
+GRADIENT_TITLE = "Gradient"
+# The view's layout (ui/gradient_layout.cpp): an 8-pixel margin, the strip of
+# fractions 0 to 1, a gap of 2 and the closing record's block of 16 at the
+# right.
+MARGIN, CLOSING, GAP = 8, 16, 2
+
+
+def float32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def smoke(args, workdir):
+    folder = os.path.join(workdir, "demo")
+    write_demo_folder(folder, args.dwells)
+    dwells = read_dwells(os.path.join(folder, "ODWELLS.MAT"))
+    first = os.path.join(workdir, "pictures", "first.bmp")
+    second = os.path.join(workdir, "pictures", "second.bmp")
+    os.makedirs(os.path.dirname(first))
+
+    desktop = Desktop(workdir)
+    session = None
+    try:
+        desktop.start()
+        program = desktop.spawn([args.quorvel], "quorvel.log", cwd=folder)
+        session = Session(desktop, program)
+        main = wait_until("the main window titled " + TITLE,
+                          lambda: session.alive() or session.window_named(TITLE))
+        session.render(main)
+        session.save_picture(main, first)
+
+        session.activate(main)
+        session.keys("ctrl+g")
+        view = wait_until("the gradient view",
+                          lambda: session.alive() or session.window_named(GRADIENT_TITLE))
+        session.activate(view)
+        width, _ = session.geometry(view)
+        strip = width - 2 * MARGIN - CLOSING - GAP
+        start_x = MARGIN + int(0.5 * strip + 0.5)
+        dx = round(0.25 * strip)
+        # Halfway down the strip's band of rows, well below any menu bar and
+        # above the handles: a press within 5 columns of a boundary grabs it.
+        y = 70
+        desktop.xdotool("mousemove", "--window", view, str(start_x), str(y), "mousedown", "1")
+        for step in range(1, 6):
+            desktop.xdotool("mousemove", "--window", view, str(start_x + dx * step // 5), str(y))
+        desktop.xdotool("mouseup", "1")
+
+        session.render(main)
+        session.save_picture(main, second)
+        session.activate(main)
+        session.keys("alt+F4")
+        try:
+            code = program.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("quorvel did not end after its window was closed")
+        if code != 0:
+            raise Failure(f"quorvel ended with exit code {code}")
+    except Failure:
+        if session:
+            print("visible windows: " + session.describe_windows(), file=sys.stderr)
+        print("--- quorvel output ---\n" + desktop.log_text("quorvel.log"), file=sys.stderr)
+        raise
+    finally:
+        desktop.stop()
+
+    # Where the drag put the boundary: dx * 1000 / strip thousandths on, the
+    # fraction k * 0.001 as a float and its threshold truncated.
+    k = 500 + int(dx * 1000 / strip + 0.5)
+    after = int(PIXEL_COUNT * float32(k * 0.001))
+    before_rows, after_rows = read_bmp(first), read_bmp(second)
+    moved = 0
+    for row in range(HEIGHT):
+        for x in range(WIDTH):
+            dwell = dwells[row][x]
+            was, now = before_rows[row][x], after_rows[row][x]
+            if dwell != 0 and THRESHOLD_BEFORE <= dwell < after:
+                moved += 1
+                if (was, now) != (BAND1, BAND0):
+                    raise Failure(f"pixel ({x}, {row}) with dwell {dwell} went from {was} to "
+                                  f"{now}, expected {BAND1} to {BAND0}")
+            elif was != now:
+                raise Failure(f"pixel ({x}, {row}) with dwell {dwell} changed from {was} to "
+                              f"{now}, outside the moved band ({THRESHOLD_BEFORE} to {after})")
+    if moved == 0:
+        raise Failure("the drag moved no pixel from band 1 to band 0")
+    print(f"gradient drag: the boundary went to {k} thousandths; {moved} pixels changed band, "
+          "no other pixel changed")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quorvel", required=True)
+    parser.add_argument("--dwells", required=True)
+    args = parser.parse_args()
+    return run_test("gradient-drag", smoke, args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
