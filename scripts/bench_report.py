@@ -90,9 +90,13 @@ for n in sizes:
               f"BM_SaveOver/{n}", f"BM_WriteNew/{n}", goal(1.3))
     bench_row(f"histogram {n}, {cores} threads: vs read", f"BM_Histogram/{n}/{cores}",
               f"BM_HistogramBaseline/{n}/{cores}", None)
+    bench_row(f"drag step {n} with live preview: vs the render's traffic and the same repaint",
+              f"BM_DragStep/{n}", f"BM_DragStepBaseline/{n}", None)
 
 # Absolute goals of the gradient view, at 8192 x 8192 on all cores.
-for label, name, goal_ms in (("histogram 8192, all cores", f"BM_Histogram/8192/{cores}", 20),):
+for label, name, goal_ms in (("histogram 8192, all cores", f"BM_Histogram/8192/{cores}", 20),
+                             ("drag step 8192 with live preview, repaint included",
+                              "BM_DragStep/8192", 50)):
     if name in times:
         ms = times[name] * 8192 * 8192 / 1e6
         rows.append((label, f"{ms:.1f} ms", "", "", f"<= {goal_ms} ms",
