@@ -68,6 +68,12 @@ class UnprivilegedSave : public testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and drop to one";
+    // A container may map no such users.
+    const std::string probe = folder_ / "probe";
+    WriteFile(probe, "");
+    if (chown(probe.c_str(), kOtherUser, kSharedGroup) != 0 || chown(probe.c_str(), kUser, kUserGroup) != 0)
+      GTEST_SKIP() << "the test users are not mapped here";
+    unlink(probe.c_str());
     // The child must reach the folders below.
     ASSERT_EQ(chmod(folder_.path().c_str(), 0755), 0);
   }
