@@ -165,11 +165,13 @@ void DrawHistogram(ViewPixels& pixels, const GradientLayout& layout, const Bound
 }
 
 void DrawHandles(ViewPixels& pixels, const GradientLayout& layout, const BoundaryTable& table,
-                 int selected) {
+                 const GradientMarks& marks) {
   const int last = Last(table);
   for (int i = 0; i <= last; ++i) {
     const int x = ColumnOfFraction(layout, table.records[i].fraction);
-    const Rgb fill = i == selected                 ? kSelectedHandleFill
+    const bool chosen =
+        i == marks.selected || (i >= marks.rangeFirst && i <= marks.rangeLast && marks.rangeFirst >= 0);
+    const Rgb fill = chosen                        ? kSelectedHandleFill
                      : (i == 0 || i == last) ? kFixedHandleFill
                                              : kHandleFill;
     // A triangle pointing up at the boundary's column.
@@ -190,7 +192,7 @@ void DrawGradientView(ViewPixels& pixels, const GradientLayout& layout, const Bo
   Fill(pixels, 0, 0, pixels.width, pixels.height, kViewBackground);
   DrawGradientStrip(pixels, layout, table, pixelCount);
   if (histogram != nullptr) DrawHistogram(pixels, layout, table, *histogram, marks);
-  DrawHandles(pixels, layout, table, marks.selected);
+  DrawHandles(pixels, layout, table, marks);
   const int stripBottom = layout.stripTop + layout.stripHeight;
   const int histogramBottom = layout.histogramTop + layout.histogramHeight;
   if (marks.pointerColumn >= 0) {

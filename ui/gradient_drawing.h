@@ -51,6 +51,8 @@ int HistogramBarHeight(std::uint64_t count, std::uint64_t fullest, int height, b
 
 struct GradientMarks {
   int selected = -1;            // the selected record, -1 for none
+  int rangeFirst = -1;          // the selected run of records, handles shown alike
+  int rangeLast = -1;
   int pointerColumn = -1;       // the column of the pointer's fraction, -1 for none
   bool pointerInside = false;   // the pointer is over an inside pixel
   bool logScale = false;
@@ -61,7 +63,7 @@ struct GradientMarks {
 void DrawHistogram(ViewPixels& pixels, const GradientLayout& layout, const BoundaryTable& table,
                    const PictureHistogram& histogram, const GradientMarks& marks);
 void DrawHandles(ViewPixels& pixels, const GradientLayout& layout, const BoundaryTable& table,
-                 int selected);
+                 const GradientMarks& marks);
 
 // All of it; a null histogram leaves its area blank.
 void DrawGradientView(ViewPixels& pixels, const GradientLayout& layout, const BoundaryTable& table,

@@ -18,6 +18,7 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/pointer.h"
+#include "platform/screen.h"
 #include "platform/windowing.h"
 #include "ui/boundary_editor.h"
 #include "ui/color_pick.h"
@@ -35,6 +36,8 @@ int Last() { return std::clamp<int>(boundaryTable.last, 0, kBoundaryCapacity - 1
 GradientMarks MarksNow() {
   GradientMarks marks;
   marks.selected = selectedBoundary;
+  marks.rangeFirst = std::min<int>(selectedBoundary, gradientView.selectionEnd);
+  marks.rangeLast = std::max<int>(selectedBoundary, gradientView.selectionEnd);
   marks.pointerColumn = gradientView.pointerColumn;
   marks.pointerInside = gradientView.pointerInside;
   marks.logScale = gradientView.logScale;
@@ -357,10 +360,18 @@ void OpenGradientView(HWND owner) {
   view.selectionEnd = selectedBoundary;
   view.pointerColumn = -1;
   view.pointerInside = false;
-  view.window = CreateWindow(kGradientClassName, kGradientCaption, WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, kGradientClientWidth + kFrameExtraWidth,
-                             kGradientClientHeight + kFrameExtraHeight, owner, 0, moduleInstance,
-                             nullptr);
+  // At the foot of the screen, under the picture, and no wider than the screen.
+  int width = kGradientClientWidth + kFrameExtraWidth;
+  const int height = kGradientClientHeight + kFrameExtraHeight;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+  RECT work{};
+  if (SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left) {
+    width = std::min(width, static_cast<int>(work.right - work.left));
+    x = work.left;
+    y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height);
+  }
+  view.window = CreateWindow(kGradientClassName, kGradientCaption, WS_OVERLAPPEDWINDOW, x, y, width,
+                             height, owner, 0, moduleInstance, nullptr);
   if (!view.window) return;
   OnSize(view.window);
   ShowWindow(view.window, SW_SHOWNORMAL);

@@ -25,6 +25,7 @@
 #include "ui/boundary_editor.h"
 #include "ui/color_pick.h"
 #include "ui/command_ids.h"
+#include "ui/main_window.h"
 #include "ui/table_changes.h"
 
 namespace {
@@ -45,6 +46,10 @@ class GradientViewTest : public ::testing::Test {
     PumpMessages();
     view = gradientView.window;
     ASSERT_TRUE(view);
+    // The first size, whatever the test screen's width.
+    SetWindowPos(view, 0, 0, 0, kGradientClientWidth + kFrameExtraWidth,
+                 kGradientClientHeight + kFrameExtraHeight, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages();
     ASSERT_EQ(gradientView.layout.stripWidth, 1000);  // a column a thousandth
   }
   void TearDown() override {
@@ -239,6 +244,29 @@ TEST_F(GradientViewTest, SpreadByPictureEvensTheSelectedBoundariesOverThePixels)
   ASSERT_EQ(tableHistory.undo.size(), 4u);
   ASSERT_TRUE(UndoTable());
   EXPECT_EQ(Thousandths(1), 250);
+}
+
+TEST_F(GradientViewTest, ShiftClickSelectsARunAndSpreadMovesOnlyIt) {
+  RightClickClient(view, Column(100), StripY());
+  EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));
+  RightClickClient(view, Column(200), StripY());
+  EXPECT_TRUE(ChooseInShownPopup(view, IDM_GV_INSERT));  // 0, 0.1, 0.2, 0.5, 1.0
+  Click(Column(100), HandleY());
+  ClickClient(view, Column(200), HandleY(), MK_SHIFT);
+  int first = 0, last = 0;
+  ASSERT_TRUE(SpreadRange(&first, &last));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  // Both handles of the run are drawn as selected.
+  const Grab grab = GrabClient(view);
+  const int middle = Layout().handleTop + Layout().handleHeight / 2;
+  EXPECT_EQ(grab.At(Column(100), middle), grab.At(Column(200), middle));
+  EXPECT_NE(grab.At(Column(100), middle), grab.At(Column(500), middle));
+  // Three bands between 0 and 0.5 share the values 1 .. 4999.
+  TriggerMenuCommand(view, IDM_GV_SPREAD);
+  EXPECT_EQ(Thousandths(1), 167);
+  EXPECT_EQ(Thousandths(2), 333);
+  EXPECT_EQ(Thousandths(3), 500);
 }
 
 TEST_F(GradientViewTest, SharesMustBeOnePerBand) {
