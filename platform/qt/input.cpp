@@ -1,6 +1,7 @@
 // Input from Qt as messages: the client area's mouse moves, left and right
-// button presses, releases and double clicks, and wheel turns are sent to the procedure at once (so they also arrive while a
-// dialog runs its own loop); key presses on the frame are posted for the
+// button presses, releases and double clicks, and wheel turns are sent to the
+// procedure at once (so they also arrive while a dialog runs its own loop);
+// key presses on the frame are posted for the
 // message loop and its accelerators. A window that a dialog disabled still
 // gets the mouse over its client area, so the picture under the pointer can
 // be read and picked meanwhile; it gets no keys.
@@ -140,12 +141,3 @@ void WatchInput(FrameWidget& frame) {
 }
 
 }  // namespace layer
-
-BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
-  if (!(remove & PM_REMOVE)) return FALSE;
-  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  MSG taken{};
-  if (!layer::TakeMessage(&taken, window, first, last)) return FALSE;
-  if (message) *message = taken;
-  return TRUE;
-}

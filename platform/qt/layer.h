@@ -5,39 +5,45 @@
 // a path is given):
 //   windowing.h   CreateWindow, DestroyWindow, ShowWindow, UpdateWindow,
 //                 SetWindowPos, GetClientRect, GetWindowRect, InvalidateRect,
-//                 DefWindowProc: windows.cpp (with the frame metrics)
+//                 DefWindowProc: windows.cpp (with the frame metrics; the
+//                 frame's inside is laid out in frame_layout.cpp)
 //                 SetWindowText, GetWindowText: window_text.cpp
 //                 RegisterClass, IsWindow: tables.cpp (window and class tables)
 //                 GetMessage, PostMessage, PostQuitMessage, SendMessage,
 //                 DispatchMessage, TranslateMessage: messages.cpp
 //                 MakeProcInstance: dialogs.cpp; LoadIcon: icons.cpp
 //                 WinMain: defined by the program (ui/), called from main.cpp
+//   input.h       the mouse, wheel and key messages: input.cpp; PeekMessage:
+//                 messages.cpp; CreateAcceleratorTable,
+//                 DestroyAcceleratorTable, TranslateAccelerator:
+//                 accelerators.cpp
+//   pointer.h     SetCapture, ReleaseCapture, GetCapture, ClientToScreen,
+//                 TrackPopupMenu: pointer.cpp
 //   menus.h       GetMenu, GetSubMenu, EnableMenuItem, GetMenuState: menus.cpp
 //   dialogs.h     DialogBox, EndDialog, GetDlgItem, Set/GetDlgItemText,
 //                 CheckRadioButton, IsDlgButtonChecked, EnableWindow,
 //                 IsWindowEnabled: dialogs.cpp (layout: dialog_layout.cpp)
+//   scroll_bars.h SetScrollInfo, GetScrollInfo: scroll_bars.cpp
+//   status_line.h CreateStatusWindow: status_line.cpp
+//   tooltips.h    SetControlToolTip: tooltips.cpp
+//   screen.h      SystemParametersInfo: screen.cpp
 //   gdi.h         BeginPaint, EndPaint, GetDC, ReleaseDC, GetStockObject,
 //                 CreateSolidBrush, SelectObject, DeleteObject, Rectangle,
 //                 SetDIBitsToDevice: gdi.cpp
+//   stretch.h     StretchDIBits: stretch_paint.cpp, its arithmetic headless in
+//                 platform/stretch_pixels.cpp
 //   common_dialogs.h, message_box.h  GetSaveFileName, ChooseColor,
-//                 ChooseFolder, MessageBox:
-//                 common_dialogs_qt.cpp, installed over the headless ones in
-//                 platform/common_dialogs.cpp and platform/message_box.cpp
+//                 ChooseFolder, MessageBox: common_dialogs_qt.cpp, installed
+//                 over the headless ones in platform/common_dialogs.cpp and
+//                 platform/message_box.cpp
 //   cursors.h     LoadCursor, SetCursor, ShowCursor: cursors_qt.cpp over
 //                 platform/cursors.cpp
 //   help.h        WinHelp: help.cpp
-//   input.h       mouse, wheel and key messages: input.cpp; accelerators:
-//                 accelerators.cpp; PeekMessage: input.cpp
-//   scroll_bars.h SetScrollInfo, GetScrollInfo: scroll_bars.cpp; the frame's
-//                 layout around them: frame_layout.cpp
-//   status_line.h CreateStatusWindow: status_line.cpp
-//   stretch.h     StretchDIBits: stretch_paint.cpp, with the arithmetic in
-//                 platform/stretch_pixels.cpp
-//   screen.h      SystemParametersInfo: screen.cpp
-//   tooltips.h    SetControlToolTip: tooltips.cpp
 //   resources.h   the look-ups of the program's menus, dialogs, icons:
 //                 resources.cpp
-//   files.h, memory.h, replace_file.h, syscalls.h: headless, in platform/
+//   files.h, memory.h, replace_file.h, syscalls.h, large_pages.h: headless,
+//                 in platform/; handle.h and handle_pool.h: the handle types
+//                 and the one table behind them
 //   start-up      the application object: start.cpp; main(): main.cpp, which
 //                 calls the program's StartUsage and EnterStartFolder
 //                 (platform/program.h, defined in ui/) and WinMain

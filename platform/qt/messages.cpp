@@ -1,12 +1,14 @@
 // The message queue: posted messages wait in it, GetMessage pumps Qt's event
-// loop until one is there, and sent messages go straight to the procedure.
-// TranslateMessage does nothing: no keyboard messages reach the queue.
+// loop until one is there, PeekMessage takes one only if it is there, and
+// sent messages go straight to the procedure.
+// TranslateMessage makes no character messages: nothing of ours reads them.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <deque>
 
+#include "platform/input.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/start.h"
 
@@ -59,7 +61,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return layer::Deliver(window, message, wParam, lParam);
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }  // no keyboard messages reach the queue
+BOOL TranslateMessage(const MSG*) { return FALSE; }  // no WM_CHAR: nothing reads them
 
 LRESULT DispatchMessage(const MSG* message) {
   if (!message) return 0;
@@ -75,4 +77,13 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   }
   if (message) *message = taken;
   return taken.message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+  if (!(remove & PM_REMOVE)) return FALSE;
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  MSG taken{};
+  if (!layer::TakeMessage(&taken, window, first, last)) return FALSE;
+  if (message) *message = taken;
+  return TRUE;
 }
