@@ -278,6 +278,34 @@ void OnCommand(HWND window, WPARAM id) {
   Redraw();
 }
 
+// Left and Right move the selected boundary by a thousandth (with Shift by
+// ten), Ins and Del insert and delete as the menu does; each press is one
+// undo step.
+void OnKey(WPARAM key, LPARAM state) {
+  GradientView& view = gradientView;
+  if (view.dragRecord >= 0) return;
+  view.contextPending = false;
+  if (key == VK_INSERT) {
+    Insert();
+  } else if (key == VK_DELETE) {
+    Delete();
+  } else if (key == VK_LEFT || key == VK_RIGHT) {
+    const int record = selectedBoundary;
+    if (record <= 0 || record >= Last()) return;
+    const int by = ((state & kKeyShift) ? 10 : 1) * (key == VK_LEFT ? -1 : 1);
+    const BoundaryTable before = boundaryTable;
+    if (!MoveBoundaryTo(boundaryTable, record,
+                        NearestThousandth(boundaryTable.records[record].fraction) + by,
+                        picture.pixelCount)) {
+      return;
+    }
+    CommitTableChange(before);
+  } else {
+    return;
+  }
+  Redraw();
+}
+
 void OnPaint(HWND window) {
   const GradientView& view = gradientView;
   PAINTSTRUCT paint;
@@ -434,6 +462,9 @@ LRESULT GRADIENTVIEWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_COMMAND:
       OnCommand(window, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(wParam, lParam);
       return 0;
     case WM_DESTROY:
       if (window == gradientView.window) {

@@ -38,8 +38,8 @@ const MenuItemTemplate kMainMenuItems[] = {
 // The gradient view's own bar; its first popup is also its context menu.
 const MenuItemTemplate kGradientMenuItems[] = {
     {MF_POPUP, 0, "&Boundaries"},
-    {MF_STRING, IDM_GV_INSERT, "&Insert boundary"},
-    {MF_STRING, IDM_GV_DELETE, "&Delete boundary"},
+    {MF_STRING, IDM_GV_INSERT, "&Insert boundary\tIns"},
+    {MF_STRING, IDM_GV_DELETE, "&Delete boundary\tDel"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, IDM_GV_SPREAD, "&Spread by picture"},
     {MF_STRING, IDM_GV_SPREADSHARES, "Spread by picture with s&hares..."},

@@ -269,6 +269,33 @@ TEST_F(GradientViewTest, ShiftClickSelectsARunAndSpreadMovesOnlyIt) {
   EXPECT_EQ(Thousandths(3), 500);
 }
 
+TEST_F(GradientViewTest, KeysMoveInsertAndDeleteTheSelectedBoundary) {
+  Click(Column(500), HandleY());
+  ASSERT_EQ(selectedBoundary, 1);
+  PressKeyWith(view, VK_RIGHT, 0);
+  DispatchPending();
+  EXPECT_EQ(Thousandths(1), 501);
+  PressKeyWith(view, VK_LEFT, MK_SHIFT);
+  DispatchPending();
+  EXPECT_EQ(Thousandths(1), 491);
+  EXPECT_EQ(tableHistory.undo.size(), 2u);
+  PressKeyWith(view, VK_INSERT, 0);  // in the middle of the selected band, 0.491 .. 1
+  DispatchPending();
+  ASSERT_EQ(boundaryTable.last, 3);
+  EXPECT_EQ(Thousandths(2), 745);
+  EXPECT_EQ(selectedBoundary, 2);
+  PressKeyWith(view, VK_DELETE, 0);
+  DispatchPending();
+  EXPECT_EQ(boundaryTable.last, 2);
+  // The first record does not move.
+  Click(Column(100), StripY());
+  ASSERT_EQ(selectedBoundary, 0);
+  const BoundaryTable before = boundaryTable;
+  PressKeyWith(view, VK_RIGHT, 0);
+  DispatchPending();
+  EXPECT_TRUE(SameTable(boundaryTable, before));
+}
+
 TEST_F(GradientViewTest, SharesMustBeOnePerBand) {
   double shares[3] = {};
   EXPECT_TRUE(ParseShares("1, 2:3", 3, shares));

@@ -53,6 +53,8 @@ int QtKeyOf(int vk) {
     case VK_UP: return Qt::Key_Up;
     case VK_RIGHT: return Qt::Key_Right;
     case VK_DOWN: return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
     case VK_OEM_PLUS: return Qt::Key_Plus;
     case VK_OEM_MINUS: return Qt::Key_Minus;
     default: return 0;
