@@ -41,45 +41,45 @@ void RgbRow(const Layout& layout, std::size_t y, std::uint8_t* out) {
   }
 }
 
-int Paeth(int left, int up, int upLeft) {
-  const int estimate = left + up - upLeft;
-  const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up),
-            toUpLeft = std::abs(estimate - upLeft);
-  if (toLeft <= toUp && toLeft <= toUpLeft) return left;
-  return toUp <= toUpLeft ? up : upLeft;
-}
-
 // A filtered byte's cost in libpng's heuristic: its size as a signed byte.
-unsigned Cost(std::uint8_t v) { return v < 128 ? v : 256u - v; }
+unsigned Cost(std::uint8_t v) { return static_cast<unsigned>(std::abs(static_cast<int>(static_cast<std::int8_t>(v)))); }
 
 // The five filterings of a row (previous null above the top row) into
 // candidates; returns the one with the least cost, the first of equals, as
-// libpng picks.
+// libpng picks. Each filter is its own loop without branches, which the
+// compiler turns into vector code: this is most of the PNG's time.
 const std::uint8_t* FilterRow(const std::uint8_t* row, const std::uint8_t* previous, std::size_t bytes,
-                              std::uint8_t* candidates) {
+                              std::uint8_t* candidates, const std::uint8_t* zeros) {
   const std::size_t size = bytes + 1;
-  unsigned costs[kFilters] = {};
+  if (previous == nullptr) previous = zeros;
   for (int f = 0; f < kFilters; ++f) candidates[f * size] = static_cast<std::uint8_t>(f);
   std::uint8_t* none = candidates + 1;
   std::uint8_t* sub = candidates + size + 1;
   std::uint8_t* up = candidates + 2 * size + 1;
   std::uint8_t* average = candidates + 3 * size + 1;
   std::uint8_t* paeth = candidates + 4 * size + 1;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const int value = row[i];
-    const int left = i >= 3 ? row[i - 3] : 0;
-    const int above = previous != nullptr ? previous[i] : 0;
-    const int aboveLeft = previous != nullptr && i >= 3 ? previous[i - 3] : 0;
-    none[i] = static_cast<std::uint8_t>(value);
-    sub[i] = static_cast<std::uint8_t>(value - left);
-    up[i] = static_cast<std::uint8_t>(value - above);
-    average[i] = static_cast<std::uint8_t>(value - ((left + above) >> 1));
-    paeth[i] = static_cast<std::uint8_t>(value - Paeth(left, above, aboveLeft));
-    costs[0] += Cost(none[i]);
-    costs[1] += Cost(sub[i]);
-    costs[2] += Cost(up[i]);
-    costs[3] += Cost(average[i]);
-    costs[4] += Cost(paeth[i]);
+  std::memcpy(none, row, bytes);
+  for (std::size_t i = 0; i < 3 && i < bytes; ++i) {
+    sub[i] = row[i];
+    average[i] = static_cast<std::uint8_t>(row[i] - (previous[i] >> 1));
+    paeth[i] = static_cast<std::uint8_t>(row[i] - previous[i]);  // left and upper left are 0: up wins
+  }
+  for (std::size_t i = 0; i < bytes; ++i) up[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+  for (std::size_t i = 3; i < bytes; ++i) {
+    sub[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+    average[i] = static_cast<std::uint8_t>(row[i] - ((row[i - 3] + previous[i]) >> 1));
+    const int left = row[i - 3], above = previous[i], aboveLeft = previous[i - 3];
+    const int toLeft = std::abs(above - aboveLeft), toUp = std::abs(left - aboveLeft),
+              toUpLeft = std::abs(left + above - 2 * aboveLeft);
+    const int guess = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? above : aboveLeft;
+    paeth[i] = static_cast<std::uint8_t>(row[i] - guess);
+  }
+  unsigned costs[kFilters] = {};
+  for (int f = 0; f < kFilters; ++f) {
+    const std::uint8_t* filtered = candidates + f * size + 1;
+    unsigned cost = 0;
+    for (std::size_t i = 0; i < bytes; ++i) cost += Cost(filtered[i]);
+    costs[f] = cost;
   }
   int best = 0;
   for (int f = 1; f < kFilters; ++f) {
@@ -129,6 +129,8 @@ struct Encoder {
     return part.rows + 6 * layout.width + kFilters * layout.rowBytes;
   }
   std::size_t WindowCapacity() const { return kWindowBytes + layout.rowBytes; }
+  // The row above the top one, all zero.
+  std::uint8_t* Zeros(PartState& part) const { return Window(part) + WindowCapacity(); }
 
   // Filters rows [first, end) in order; each filtered row goes to take.
   template <typename Take>
@@ -138,7 +140,7 @@ struct Encoder {
     if (first > 0) RgbRow(layout, first - 1, previous);
     for (std::size_t y = first; y < end; ++y) {
       RgbRow(layout, y, current);
-      take(FilterRow(current, y > 0 ? previous : nullptr, 3 * layout.width, Candidates(part)), y + 1 == end);
+      take(FilterRow(current, y > 0 ? previous : nullptr, 3 * layout.width, Candidates(part), Zeros(part)), y + 1 == end);
       std::swap(previous, current);
     }
   }
@@ -252,8 +254,9 @@ struct Encoder {
       if (deflateInit2(&part.stream, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
       part.streamReady = true;
       part.rows = static_cast<std::uint8_t*>(
-          gSystemCalls.malloc(6 * layout.width + kFilters * layout.rowBytes + WindowCapacity()));
+          gSystemCalls.malloc(6 * layout.width + kFilters * layout.rowBytes + WindowCapacity() + 3 * layout.width));
       if (part.rows == nullptr) return false;
+      std::memset(Zeros(part), 0, 3 * layout.width);
     }
     const std::size_t pieceInput = layout.rowsPerPiece * layout.rowBytes;
     // A sync flush adds at most a few bytes past the bound of a whole stream.
