@@ -27,6 +27,9 @@ constexpr std::size_t kBytesPerRead = std::size_t{8} << 20;
 // Columns per pass of the transpose: the rows' writes fill whole cache lines
 // while the columns read stay few enough for the caches and the TLB.
 constexpr std::size_t kColumnsPerStrip = 16;
+// A part of the transpose is worth a thread from about this many pixels:
+// waking many helpers for a small picture costs more than it saves.
+constexpr std::size_t kPixelsPerLoadPart = std::size_t{1} << 18;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -91,7 +94,7 @@ int ReadMatrix(HFILE file) {
   const std::size_t blockColumns = std::clamp<std::size_t>(kBytesPerRead / columnBytes, 1, width);
   auto* block = static_cast<std::int32_t*>(gSystemCalls.malloc(blockColumns * columnBytes));
   if (block == nullptr) return kLoadNoDwellMemory;
-  const unsigned parts = PartsFor(picture.pixelCount);
+  const unsigned parts = PartsFor(picture.pixelCount, kPixelsPerLoadPart);
   int result = kLoadOk;
   for (std::size_t x = 0; x < width; x += blockColumns) {
     const std::size_t count = std::min(blockColumns, width - x);

@@ -172,7 +172,6 @@ void ReleaseWorkers() {
   }
 }
 
-unsigned PartsFor(std::size_t pixels) {
-  constexpr std::size_t kPixelsPerPart = std::size_t{1} << 16;
-  return static_cast<unsigned>(std::min<std::size_t>(CoreCount(), pixels / kPixelsPerPart + 1));
+unsigned PartsFor(std::size_t pixels, std::size_t pixelsPerPart) {
+  return static_cast<unsigned>(std::min<std::size_t>(CoreCount(), pixels / pixelsPerPart + 1));
 }

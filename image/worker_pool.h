@@ -48,4 +48,4 @@ constexpr Share ShareOf(std::size_t count, unsigned part, unsigned parts) {
 
 // How many parts a pass over that many pixels is worth: all cores for large
 // pictures, fewer where waking a helper would cost more than it saves.
-unsigned PartsFor(std::size_t pixels);
+unsigned PartsFor(std::size_t pixels, std::size_t pixelsPerPart = std::size_t{1} << 16);
