@@ -32,17 +32,16 @@ ORDINARY_TABLE = """\
 
 runs = json.load(open(os.path.join(work, "bench.json")))
 context = runs["context"]
+# The fastest of the repetitions: on a machine doing other work, what other
+# work adds to a repetition is never less than nothing.
 times = {}
 for b in runs["benchmarks"]:
-    if "error_occurred" in b:
-        continue
-    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+    if "error_occurred" in b or b.get("run_type") == "aggregate":
         continue
     name = b.get("run_name", b["name"]).replace("/real_time", "")
-    if b.get("run_type") == "iteration" and name in times:
-        continue
     scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-    times[name] = b["real_time"] * scale / b["pixels"]
+    t = b["real_time"] * scale / b["pixels"]
+    times[name] = min(t, times.get(name, t))
 
 cores = context.get("num_cpus", os.cpu_count())
 rows = []
