@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/menus.h"
+#include "platform/input.h"
 #include "platform/qt/inspect/inspect.h"
+#include "platform/qt/inspect/inspect_drag.h"
 #include "tests/platform/test_resources.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST_F(PointerTest, APopupOfTheWindowsMenuShowsAtThePointer) {
     initialised |= r.window == first && r.message == WM_INITMENUPOPUP && r.lParam == 0;
   EXPECT_TRUE(initialised);
   EXPECT_FALSE(TrackPopupMenu(HMENU{}, 0, 0, 0, 0, first, nullptr));
+}
+
+// The mouse's buttons as the procedure gets them, with the point in lParam.
+TEST_F(PointerTest, ButtonsArriveAsPressReleaseAndDoubleClickMessages) {
+  std::vector<UINT> mouse;
+  auto collect = [&] {
+    mouse.clear();
+    for (const Received& r : received)
+      if (r.window == first && r.message >= WM_MOUSEMOVE && r.message <= WM_RBUTTONUP)
+        mouse.push_back(r.message);
+    received.clear();
+  };
+  DragClient(first, 10, 20, 50, 20, 2);
+  collect();
+  EXPECT_EQ(mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONUP}));
+  DoubleClickClient(first, 30, 40);
+  collect();
+  EXPECT_EQ(mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  RightClickClient(first, 7, 9);
+  bool pointSeen = false;
+  for (const Received& r : received)
+    pointSeen |= r.message == WM_RBUTTONUP && GET_X_LPARAM(r.lParam) == 7 && GET_Y_LPARAM(r.lParam) == 9;
+  collect();
+  EXPECT_EQ(mouse, (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP}));
+  EXPECT_TRUE(pointSeen);
 }
 
 }  // namespace
