@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +28,7 @@
 #include "ui/table_changes.h"
 
 GradientView gradientView = {0, {}, {}, nullptr, nullptr, 0, false, -1, 0, 0, nullptr, -1, false,
-                             false, 0, 0, false};
+                             false, 0, 0, false, {}};
 
 namespace {
 
@@ -44,9 +45,27 @@ GradientMarks MarksNow() {
   return marks;
 }
 
+// The caption names the selected boundary and where it stands, so that a
+// drag can be stopped on the fraction wanted.
+void ShowSelectionInCaption() {
+  GradientView& view = gradientView;
+  char caption[96];
+  if (selectedBoundary >= 0 && selectedBoundary <= Last()) {
+    std::snprintf(caption, sizeof caption, "%s - boundary %d at %.3f", kGradientCaption,
+                  static_cast<int>(selectedBoundary),
+                  static_cast<double>(boundaryTable.records[selectedBoundary].fraction));
+  } else {
+    std::snprintf(caption, sizeof caption, "%s", kGradientCaption);
+  }
+  if (view.caption == caption) return;
+  view.caption = caption;
+  SetWindowText(view.window, caption);
+}
+
 void Redraw() {
   GradientView& view = gradientView;
   if (!IsWindow(view.window)) return;
+  ShowSelectionInCaption();
   if (view.pixels.width != view.layout.width || view.pixels.height != view.layout.height)
     SizeViewPixels(&view.pixels, view.layout.width, view.layout.height);
   DrawGradientView(view.pixels, view.layout, boundaryTable, picture.pixelCount,
@@ -386,6 +405,7 @@ void OpenGradientView(HWND owner) {
   }
   TakeHistogramOnce();
   view.selectionEnd = selectedBoundary;
+  view.caption.clear();
   view.pointerColumn = -1;
   view.pointerInside = false;
   // At the foot of the screen, under the picture, and no wider than the screen.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "image/picture_histogram.h"
 #include "platform/types.h"
@@ -42,6 +43,7 @@ struct GradientView {
   bool contextPending;
   int contextX, contextY;
   bool openingContext;
+  std::string caption;  // as last set: "Gradient - boundary 2 at 0.537"
 };
 
 extern GradientView gradientView;

@@ -20,7 +20,7 @@ from smoke_test import HEIGHT, PIXEL_COUNT, TITLE, WIDTH, read_bmp, read_dwells,
 from smoke_test import BAND0, BAND1, THRESHOLD_BEFORE
 from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
 
-GRADIENT_TITLE = "Gradient"
+GRADIENT_TITLE = "Gradient( - .*)?"  # the caption names the selected boundary
 # The view's layout (ui/gradient_layout.cpp): an 8-pixel margin, the strip of
 # fractions 0 to 1, a gap of 2 and the closing record's block of 16 at the
 # right.

@@ -79,6 +79,7 @@ TEST_F(GradientViewTest, ADragMovesTheBoundaryByItsPixelsInOneUndoStep) {
   const BoundaryTable before = boundaryTable;
   Drag(Column(500), Column(537));
   EXPECT_EQ(boundaryTable.records[1].fraction, FractionOfThousandths(537));
+  EXPECT_EQ(WindowTextOf(view), "Gradient - boundary 1 at 0.537");
   EXPECT_EQ(boundaryTable.records[1].threshold, TruncatedThreshold(FractionOfThousandths(537), 10000));
   EXPECT_EQ(GetCapture(), HWND{});
   ASSERT_EQ(tableHistory.undo.size(), 1u);  // one step for the whole drag
@@ -347,7 +348,7 @@ TEST_F(GradientViewTest, OpensFromTheViewMenuAndNeverWithTheEditor) {
   ASSERT_FALSE(GradientViewOpen());
   TriggerMenuCommand(window, IDM_GRADIENTVIEW);
   ASSERT_TRUE(GradientViewOpen());
-  EXPECT_EQ(WindowTextOf(gradientView.window), kGradientCaption);
+  EXPECT_EQ(WindowTextOf(gradientView.window), "Gradient - boundary 0 at 0.000");
   bool openInEditor = true;
   RunInEditor(window, [&](HWND) {
     openInEditor = GradientViewOpen();
