@@ -16,6 +16,19 @@ constexpr const char* kBoundsLineMessage = "BOUNDS.QVL file does not have 4,7,14
 constexpr const char* kBoundsOpenForWriteMessage = "Cannot open BOUNDS.QVL for write";
 constexpr const char* kBoundsWriteFailedMessage = "BOUNDS.QVL could not be written";
 
+// A read that stopped early, said in the window (ui/bounds_report.cpp puts
+// the line numbers in).
+constexpr const char* kBoundsReportCaption = "BOUNDS.QVL";
+constexpr const char* kBoundsNotAFileText =
+    "BOUNDS.QVL is not a regular file, so it was not read: the default table is used.";
+constexpr const char* kBoundsBadLineStart = "BOUNDS.QVL, line ";  // then the line's number
+constexpr const char* kBoundsBadLineEnd =
+    " found. The table keeps the boundaries before that line and ends there.";
+constexpr const char* kBoundsDroppedStart =
+    "BOUNDS.QVL holds more boundaries than the table's 50: line ";  // then the number
+constexpr const char* kBoundsDroppedEnd =
+    " and the lines after it were left out, and the table ends with a black closing record.";
+
 // ---- saving the picture (under kFileErrorCaption) ----------------------------
 constexpr const char* kNotRenderedCaption = "Not Rendered";
 constexpr const char* kNotRenderedText = "No picture to Save!";

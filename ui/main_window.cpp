@@ -18,10 +18,12 @@
 #include "platform/screen.h"
 #include "platform/scroll_bars.h"
 #include "ui/boundary_editor.h"
+#include "ui/bounds_report.h"
 #include "ui/command_ids.h"
 #include "ui/gradient_view.h"
 #include "ui/picture_status.h"
 #include "ui/picture_view.h"
+#include "ui/save_picture.h"
 #include "ui/table_changes.h"
 
 HINSTANCE moduleInstance = 0;
@@ -57,6 +59,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
     SizeToPicture(window);
     SetWindowText(window, picture.title);
     UpdatePictureView(window);
+    ShowBoundsReport();
     return 0;
   }
   MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
@@ -135,6 +138,7 @@ bool OnCommand(HWND window, WPARAM id) {
     case IDM_READBOUNDS: {
       const BoundaryTable before = boundaryTable;
       ReadBounds(boundaryTable, picture.pixelCount);
+      ShowBoundsReport();
       CommitTableChange(before);
       return true;
     }
@@ -142,7 +146,7 @@ bool OnCommand(HWND window, WPARAM id) {
       WriteBounds(boundaryTable);
       return true;
     case IDM_SAVEBMP:
-      SaveBitmap(saveDialog, saveFileName);
+      SavePicture(saveDialog, saveFileName);
       return true;
     case IDM_EDIT:
       // The editor and the gradient view are never open together.

@@ -34,14 +34,27 @@ int ShowMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
   return IDOK;
 }
 
-// The first description and pattern of an OPENFILENAME filter list.
-QString FirstFilter(LPCSTR filter) {
-  if (!filter || !*filter) return QString();
-  const char* description = filter;
-  const char* pattern = description + std::strlen(description) + 1;
-  QString patterns = QString::fromLocal8Bit(pattern).replace(';', ' ');
-  if (patterns.isEmpty()) return QString::fromLocal8Bit(description);
-  return QString("%1 (%2)").arg(QString::fromLocal8Bit(description), patterns);
+// The filters of an OPENFILENAME list, each "description (patterns)", and
+// the suffix of each one's first pattern ("*.png" gives "png").
+struct SaveFilters {
+  QStringList names;
+  QStringList suffixes;
+};
+SaveFilters FiltersOf(LPCSTR filter) {
+  SaveFilters filters;
+  while (filter && *filter) {
+    const char* description = filter;
+    const char* pattern = description + std::strlen(description) + 1;
+    const QString patterns = QString::fromLocal8Bit(pattern).replace(';', ' ');
+    filters.names.push_back(patterns.isEmpty() ? QString::fromLocal8Bit(description)
+                                               : QString("%1 (%2)").arg(
+                                                     QString::fromLocal8Bit(description), patterns));
+    const QString first = patterns.section(' ', 0, 0);
+    filters.suffixes.push_back(first.startsWith("*.") ? first.mid(2) : QString());
+    if (!*pattern) break;
+    filter = pattern + std::strlen(pattern) + 1;
+  }
+  return filters;
 }
 
 // Copies the whole of text with its zero, or nothing when it does not fit.
@@ -60,10 +73,28 @@ BOOL ShowSaveDialog(OPENFILENAME* request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (!(request->Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  const QString filter = FirstFilter(request->lpstrFilter);
-  if (!filter.isEmpty()) dialog.setNameFilter(filter);
+  const SaveFilters filters = FiltersOf(request->lpstrFilter);
+  const qsizetype first = request->nFilterIndex > 0 && request->nFilterIndex <= filters.names.size()
+                              ? request->nFilterIndex - 1
+                              : 0;
+  if (!filters.names.isEmpty()) {
+    dialog.setNameFilters(filters.names);
+    dialog.selectNameFilter(filters.names[first]);
+  }
   if (request->lpstrDefExt && *request->lpstrDefExt) {
-    dialog.setDefaultSuffix(QString::fromLocal8Bit(request->lpstrDefExt));
+    // The first filter's suffix is the caller's; another filter chosen adds its own.
+    const QString defaultSuffix = QString::fromLocal8Bit(request->lpstrDefExt);
+    const auto suffixOf = [&filters, defaultSuffix](qsizetype index) {
+      if (index <= 0 || index >= filters.suffixes.size() || filters.suffixes[index].isEmpty()) {
+        return defaultSuffix;
+      }
+      return filters.suffixes[index];
+    };
+    dialog.setDefaultSuffix(suffixOf(first));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters, suffixOf](const QString& name) {
+                       dialog.setDefaultSuffix(suffixOf(filters.names.indexOf(name)));
+                     });
   }
   if (request->lpstrInitialDir && *request->lpstrInitialDir) {
     dialog.setDirectory(QFile::decodeName(request->lpstrInitialDir));
@@ -75,6 +106,10 @@ BOOL ShowSaveDialog(OPENFILENAME* request) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
 
   const QString chosen = dialog.selectedFiles().first();
+  if (!filters.names.isEmpty()) {
+    request->nFilterIndex =
+        static_cast<DWORD>(std::max<qsizetype>(0, filters.names.indexOf(dialog.selectedNameFilter())) + 1);
+  }
   const QByteArray path = QFile::encodeName(chosen);
   // A path cut to fit would name another file: refuse rather than cut.
   if (static_cast<std::size_t>(path.size()) + 1 > request->nMaxFile) return FALSE;

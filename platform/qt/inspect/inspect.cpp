@@ -3,6 +3,7 @@
 #include "platform/qt/inspect/inspect.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -315,6 +316,10 @@ bool SetSaveFileText(const std::string& path) {
   if (!dialog) return false;
   const QString text = QFile::decodeName(QByteArray::fromStdString(path));
   if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+    // Typing into the focused field drops the files selected in the list (a
+    // name offered again, say); the field has no focus here, so drop them.
+    if (auto* list = dialog->findChild<QAbstractItemView*>("listView")) list->clearSelection();
+    if (auto* tree = dialog->findChild<QAbstractItemView*>("treeView")) tree->clearSelection();
     edit->setText(text);
   } else {
     dialog->selectFile(text);
