@@ -22,7 +22,10 @@ build-asan: bootstrap
 	  -DQUORVEL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+# Only what the demo needs, so the first window comes sooner.
+run: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quorvel quorvel-render quorvel-dwells
 	@scripts/run-demo $(BUILD)
 
 # Both configurations always run; the target fails if either failed.

@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
     std::fputs(StartUsage(), stdout);
     return 0;
   }
+  const std::string noDisplay = layer::UnreachableDisplay();
+  if (!noDisplay.empty()) {
+    std::fprintf(stderr, "quorvel: %s, so the window cannot open\n", noDisplay.c_str());
+    return layer::kNoDisplayExitCode;
+  }
   static int applicationArgc = argc;  // Qt keeps a reference to it
   layer::StartApplication(&applicationArgc, argv);
 

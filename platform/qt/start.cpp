@@ -26,6 +26,12 @@ void StartApplication(int* argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null");
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, "/dev/null");
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, "/dev/null");
+    // One picture pixel is one device pixel at 1:1, as on the old platform:
+    // no scaling of our windows by the screen's pixel ratio. Fonts keep the
+    // screen's logical DPI, so the dialogs still grow with them.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+      qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
     QCoreApplication::setOrganizationName("Quorvel");
     QCoreApplication::setApplicationName("quorvel");
     new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);

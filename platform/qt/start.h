@@ -3,7 +3,14 @@
 // headless ones.
 #pragma once
 
+#include <string>
+
 namespace layer {
+// What keeps the window system from coming up (no display, one that cannot
+// be reached), said before Qt would abort on it; empty when it can start.
+std::string UnreachableDisplay();
+// The exit code of a program that could not open its window for that.
+constexpr int kNoDisplayExitCode = 3;
 // Makes the QApplication when there is none; argc and argv must outlive it.
 void StartApplication(int* argc, char** argv);
 void InstallCursors();

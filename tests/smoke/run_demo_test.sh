@@ -29,4 +29,13 @@ printf '0.00   0 0 0   255 255 255\n1.00   0 0 0   0 0 0\n' >"$demo/BOUNDS.QVL"
 kept=$(cat "$demo/BOUNDS.QVL")
 run_demo >/dev/null || fail "the second run failed: $(cat "$work/stderr")"
 [[ $(cat "$demo/BOUNDS.QVL") == "$kept" ]] || fail "the second run replaced the user's BOUNDS.QVL"
-echo "run-demo: demo folder made, picture rendered headless, the user's table kept"
+
+# A display that is named but cannot be reached: the headless picture, not
+# Qt's abort.
+rm -f "$demo/demo.png"
+out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987 "$root/scripts/run-demo" "$build" "$demo" \
+      2>"$work/stderr") || fail "run-demo failed with an unreachable display: $out $(cat "$work/stderr")"
+grep -q 'cannot be reached' <<<"$out" || fail "run-demo does not say the display cannot be reached: $out"
+[[ -s $demo/demo.png ]] || fail "no headless picture with an unreachable display"
+grep -q 'cannot be reached' "$work/stderr" || fail "quorvel did not say why: $(cat "$work/stderr")"
+echo "run-demo: demo folder made, picture rendered headless, the user's table kept, an unreachable display falls back"
