@@ -241,7 +241,8 @@ TEST_F(MainWindow, SavesThePicturesBytesToALongPath) {
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
-TEST_F(MainWindow, SaveAsksWithOneBitmapFilterAddsTheSuffixAndAsksBeforeReplacing) {
+// The .BMP filter comes first, as the older single filter did; PNG follows.
+TEST_F(MainWindow, SaveOffersBitmapFirstAddsTheSuffixAndAsksBeforeReplacing) {
   OpenWithPicture();
   SetSaveFileNameHandler(realSave_);  // the window system's dialog, boxes still recorded
   TriggerMenuCommand(window, IDM_RENDER);
@@ -262,7 +263,8 @@ TEST_F(MainWindow, SaveAsksWithOneBitmapFilterAddsTheSuffixAndAsksBeforeReplacin
   EXPECT_EQ(PendingModalActions(), 0);
   EXPECT_EQ(dialog.kind, ModalKind::SaveFile);
   EXPECT_TRUE(dialog.hasOwner);
-  EXPECT_EQ(filters, std::vector<std::string>{"Bitmap Files (*.BMP) (*.bmp)"});
+  EXPECT_EQ(filters, (std::vector<std::string>{"Bitmap Files (*.BMP) (*.bmp)",
+                                                "PNG Pictures (*.PNG) (*.png)"}));
   EXPECT_EQ(question.kind, ModalKind::MessageBox);
   EXPECT_NE(question.text.find("old.bmp"), std::string::npos) << question.text;
   EXPECT_EQ(ReadFileBytes("old.bmp").size(), 14u + 40u + kHeight * StrideOf(kWidth));
