@@ -4,15 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "image/picture.h"
 #include "image/spread_by_picture.h"
 #include "model/band_split.h"
 #include "model/boundary_move.h"
-#include "model/table_history.h"
-#include "model/thousandths.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -249,7 +246,7 @@ void SpreadWithShares(HWND window) {
 
 void OnInitMenuPopup(HMENU popup, int position) {
   GradientView& view = gradientView;
-  if (position != kGradientBoundaryPopup) {
+  if (position == kGradientHistogramPopup) {
     CheckMenuItem(popup, IDM_GV_LOGSCALE, MF_BYCOMMAND | (view.logScale ? MF_CHECKED : MF_UNCHECKED));
     return;
   }

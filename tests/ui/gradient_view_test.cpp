@@ -14,6 +14,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
+#include "platform/menus.h"
 #include "platform/pointer.h"
 #include "platform/qt/inspect/inspect.h"
 #include "platform/qt/inspect/inspect_drag.h"
@@ -341,6 +342,15 @@ TEST_F(GradientViewTest, TheWindowShowsTheBandsTheHistogramAndThePointersMark) {
   MarkPictureValueInGradientView(false, 0);
   grab = GrabClient(view);
   EXPECT_NE(grab.At(Column(700), y), Opaque(kPointerMark));
+  // Histogram > Log scale is checked while it is on.
+  TriggerMenuCommand(view, IDM_GV_LOGSCALE);
+  EXPECT_TRUE(gradientView.logScale);
+  OpenPopup(view, kGradientHistogramPopup);
+  const HMENU histogramMenu = GetSubMenu(GetMenu(view), kGradientHistogramPopup);
+  EXPECT_TRUE(GetMenuState(histogramMenu, IDM_GV_LOGSCALE, MF_BYCOMMAND) & MF_CHECKED);
+  TriggerMenuCommand(view, IDM_GV_LOGSCALE);
+  OpenPopup(view, kGradientHistogramPopup);
+  EXPECT_FALSE(GetMenuState(histogramMenu, IDM_GV_LOGSCALE, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 TEST_F(GradientViewTest, OpensFromTheViewMenuAndNeverWithTheEditor) {
