@@ -41,6 +41,13 @@ constexpr const char* kStartFolderCaption = "Quorvel";
 constexpr const char* kCannotEnterFolderText = "Cannot open the folder ";  // then the folder
 constexpr const char* kChooseFolderTitle = "Quorvel: choose the folder that holds ODWELLS.MAT";
 
+// ---- the gradient view's Spread by picture ------------------------------------
+constexpr const char* kSpreadCaption = "Spread by picture";
+// printf format; %d is the number of shares wanted.
+constexpr const char* kSpreadSharesFormat =
+    "Type %d shares, one for each band from the first selected boundary's "
+    "neighbour on, each above 0 (for example 1 1 2).";
+
 // ---- the About box --------------------------------------------------------------
 constexpr const char* kAboutCaption = "QUORVEL";
 constexpr const char* kAboutText =

@@ -10,6 +10,7 @@
 #include "image/spread_by_picture.h"
 #include "model/band_split.h"
 #include "model/boundary_move.h"
+#include "model/message_texts.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -512,11 +513,8 @@ BOOL SPREADSHARESDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       sharesRequest->shares.assign(sharesRequest->count, 1.0);
       if (!ParseShares(text, sharesRequest->count, sharesRequest->shares.data())) {
         char why[160];
-        std::snprintf(why, sizeof why,
-                      "Type %d shares, one for each band from the first selected boundary's "
-                      "neighbour on, each above 0 (for example 1 1 2).",
-                      sharesRequest->count);
-        MessageBox(dialog, why, "Spread by picture", MB_OK);
+        std::snprintf(why, sizeof why, kSpreadSharesFormat, sharesRequest->count);
+        MessageBox(dialog, why, kSpreadCaption, MB_OK);
         return TRUE;
       }
       EndDialog(dialog, IDOK);
