@@ -3,7 +3,9 @@
 // block of columns per read, transposed on all cores.
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 
 #include "image/picture.h"
@@ -84,31 +86,120 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
   }
 }
 
-// Each piece is read on this thread and turned into rows on all cores, every
-// part into the same rows each time: the rows' memory is first touched by
-// the thread that writes them all.
+// Pieces of columns go through two halves of one buffer: while the caller
+// reads the next piece into one half, the helpers turn the piece in the
+// other into rows, each helper always into the same rows, so the thread that
+// first touches a row's memory is the one that writes it all. Before the
+// first piece comes, each helper also touches its rows of the bitmap block,
+// so that the kernel's clearing of fresh pages happens while the caller
+// reads, not in the first render.
+struct MatrixPipeline {
+  HFILE file;
+  std::int32_t* halves[2];
+  std::size_t blockColumns, columnBytes, pieces;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t read = 0;          // pieces read so far
+  std::size_t stored[2] = {};    // helpers done with the piece in each half
+  bool failed = false;
+
+  std::size_t Count(std::size_t piece) const {
+    return std::min(blockColumns, picture.width - piece * blockColumns);
+  }
+
+  void Store(std::size_t piece, Share rows) {
+    StoreColumns(halves[piece % 2], Count(piece), piece * blockColumns, rows);
+  }
+
+  // The caller alone: every piece read, then turned into rows here.
+  bool ReadAndStore() {
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      if (!ReadExactly(file, halves[0], Count(piece) * columnBytes)) return false;
+      StoreColumns(halves[0], Count(piece), piece * blockColumns, Share{0, picture.height});
+    }
+    return true;
+  }
+
+  void Reader(unsigned helpers) {
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      const int half = static_cast<int>(piece % 2);
+      {
+        // The half is free once every helper has stored the piece before.
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return piece < 2 || stored[half] == helpers; });
+      }
+      const bool ok = ReadExactly(file, halves[half], Count(piece) * columnBytes);
+      std::lock_guard<std::mutex> hold(lock);
+      if (!ok) {
+        failed = true;
+        changed.notify_all();
+        return;
+      }
+      stored[half] = 0;
+      read = piece + 1;
+      changed.notify_all();
+    }
+  }
+
+  void Helper(unsigned helper, unsigned helpers) {
+    const Share rows = ShareOf(picture.height, helper, helpers);
+    TouchBitmapRows(rows);
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return failed || read > piece; });
+        if (failed) return;
+      }
+      Store(piece, rows);
+      std::lock_guard<std::mutex> hold(lock);
+      ++stored[piece % 2];
+      changed.notify_all();
+    }
+  }
+
+  static void TouchBitmapRows(Share rows) {
+    constexpr std::size_t kPage = 4096;
+    std::uint8_t* first = picture.bitmap + kBitmapHeaderBytes + rows.begin * picture.stride;
+    std::uint8_t* end = picture.bitmap + kBitmapHeaderBytes + rows.end * picture.stride;
+    // The pixel rows hold nothing defined before the first render; a zero
+    // where a page begins changes nothing that anyone reads.
+    for (std::uint8_t* page = first; page < end; page += kPage) *page = 0;
+  }
+
+  void operator()(unsigned part, unsigned parts) {
+    if (parts == 1) {  // no helper could be had
+      failed = !ReadAndStore();
+    } else if (part == 0) {
+      Reader(parts - 1);
+    } else {
+      Helper(part - 1, parts - 1);
+    }
+  }
+};
+
 int ReadMatrix(HFILE file) {
   if (picture.pixelCount == 0) return kLoadOk;
-  const std::size_t width = picture.width;
-  const std::size_t columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
-  const std::size_t blockColumns = std::clamp<std::size_t>(kBytesPerRead / columnBytes, 1, width);
-  auto* block = static_cast<std::int32_t*>(gSystemCalls.malloc(blockColumns * columnBytes));
-  if (block == nullptr) return kLoadNoDwellMemory;
-  const unsigned parts = PartsFor(picture.pixelCount, kPixelsPerLoadPart);
-  int result = kLoadOk;
-  for (std::size_t x = 0; x < width; x += blockColumns) {
-    const std::size_t count = std::min(blockColumns, width - x);
-    if (!ReadExactly(file, block, count * columnBytes)) {
-      result = kLoadCannotOpen;
-      break;
-    }
-    auto store = [&](unsigned part, unsigned partCount) {
-      StoreColumns(block, count, x, ShareOf(picture.height, part, partCount));
-    };
-    RunInParts(parts, store);
+  MatrixPipeline pipeline;
+  pipeline.file = file;
+  pipeline.columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
+  pipeline.blockColumns = std::clamp<std::size_t>(kBytesPerRead / pipeline.columnBytes, 1, picture.width);
+  pipeline.pieces = (picture.width + pipeline.blockColumns - 1) / pipeline.blockColumns;
+  const std::size_t halfBytes = pipeline.blockColumns * pipeline.columnBytes;
+  auto* buffer = static_cast<std::int32_t*>(gSystemCalls.malloc(std::min<std::size_t>(2, pipeline.pieces) * halfBytes));
+  if (buffer == nullptr) return kLoadNoDwellMemory;
+  pipeline.halves[0] = buffer;
+  pipeline.halves[1] = pipeline.pieces > 1 ? buffer + halfBytes / sizeof(std::int32_t) : buffer;
+  // The caller reads; a helper a part of the rows. One part alone does both.
+  const unsigned wanted = PartsFor(picture.pixelCount, kPixelsPerLoadPart);
+  bool ok = true;
+  if (wanted <= 1) {
+    ok = pipeline.ReadAndStore();
+  } else {
+    RunInParts(wanted + 1, pipeline);
+    ok = !pipeline.failed;
   }
-  gSystemCalls.free(block);
-  return result;
+  gSystemCalls.free(buffer);
+  return ok ? kLoadOk : kLoadCannotOpen;
 }
 
 // Whether the file is long enough for its header's claims; a file whose
