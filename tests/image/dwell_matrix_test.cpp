@@ -309,4 +309,29 @@ TEST_F(DwellMatrixTest, EveryReadFailureIsCannotOpenWithTheFileClosed) {
   EXPECT_EQ(openFails.Count(Call::Close), 0);
 }
 
+// Large enough for the helpers and for three pieces of reads: each piece is
+// read while the one before is turned into rows, and a read that fails at
+// any point stops the helpers with nothing held.
+TEST_F(DwellMatrixTest, ALargePictureLoadsOnTheHelpersInPiecesAndStopsAtAFailedRead) {
+  const DwellFileFields fields = Sequential(4200, 1000);
+  WriteFileBytes(path, DwellFileBytes(fields));
+  int reads = 0;
+  {
+    ScopedFaults counting;
+    ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+    reads = counting.Count(Call::Read);
+  }
+  EXPECT_EQ(Dwells(), BottomUpRows(fields));
+  ResetPicture();
+  ASSERT_GE(reads, 4);  // the header, the title, and the pieces
+  for (int nth = 1; nth <= reads; ++nth) {
+    SCOPED_TRACE(nth);
+    ScopedFaults faults({Call::Read, nth});
+    EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadCannotOpen);
+    EXPECT_TRUE(faults.Fired());
+    EXPECT_EQ(GlobalBlocksHeld(), 0u);
+    ReleasePicture();
+  }
+}
+
 }  // namespace
