@@ -71,6 +71,10 @@ struct ModuleResources {
   const IconTemplate* icons;
   std::size_t iconCount;
   const HelpGuideTemplate* helpGuide;  // null: WinHelp shows only named files
+  // The program's name to the window system (its window class on X11) and
+  // its maker's; null leaves the window system's own choice.
+  LPCSTR programName;
+  LPCSTR makerName;
 };
 
 // Defined by the program.

@@ -146,4 +146,5 @@ const HelpGuideTemplate kHelpGuide = {"Quorvel Help", "user-guide.md", kGuideFol
 const ModuleResources moduleResources = {
     kMenus, sizeof kMenus / sizeof kMenus[0],    kDialogs, sizeof kDialogs / sizeof kDialogs[0],
     kIcons, sizeof kIcons / sizeof kIcons[0],    &kHelpGuide,
+    "quorvel",                                   "Quorvel",
 };

@@ -44,7 +44,8 @@
 //   files.h, memory.h, replace_file.h, syscalls.h, large_pages.h: headless,
 //                 in platform/; handle.h and handle_pool.h: the handle types
 //                 and the one table behind them
-//   start-up      the application object: start.cpp; main(): main.cpp, which
+//   start-up      the application object (named by the program's resources):
+//                 start.cpp; main(): main.cpp, which
 //                 calls the program's StartUsage and EnterStartFolder
 //                 (platform/program.h, defined in ui/) and WinMain
 //   tests         the window tests' harness: inspect/ (linked by tests only)

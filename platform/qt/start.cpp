@@ -10,12 +10,14 @@
 
 #include "platform/qt/layer.h"
 #include "platform/qt/start.h"
+#include "platform/resources.h"
 
 namespace layer {
 namespace {
 
+// Tests start the window system without a command line of their own.
 int gDefaultArgc = 1;
-char gDefaultName[] = "quorvel";
+char gDefaultName[] = "program";
 char* gDefaultArgv[] = {gDefaultName, nullptr};
 
 }  // namespace
@@ -32,8 +34,10 @@ void StartApplication(int* argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     }
-    QCoreApplication::setOrganizationName("Quorvel");
-    QCoreApplication::setApplicationName("quorvel");
+    if (moduleResources.makerName) QCoreApplication::setOrganizationName(moduleResources.makerName);
+    if (moduleResources.programName) {
+      QCoreApplication::setApplicationName(moduleResources.programName);
+    }
     new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);
     // Qt takes the user's locale for numbers; give the process back the "C"
     // numbers it starts with (our own files and labels also ask for "C"

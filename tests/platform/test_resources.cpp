@@ -50,7 +50,8 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 const ModuleResources moduleResources = {kMenus,  std::size(kMenus), kDialogs,   std::size(kDialogs),
-                                         kIcons,  std::size(kIcons), &kHelpGuide};
+                                         kIcons,  std::size(kIcons), &kHelpGuide,
+                                         nullptr, nullptr};
 
 const char* const kTestClass = "TestWindow";
 const char* const kPlainClass = "PlainWindow";
