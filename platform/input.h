@@ -61,7 +61,7 @@ constexpr int VK_OEM_MINUS = 0xBD;
 // Letters and digits are their ASCII capitals: 'A' to 'Z', '0' to '9'.
 
 // ---- accelerators ----
-using HACCEL = std::uint16_t;
+using HACCEL = Handle<struct AcceleratorKindTag>;
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FSHIFT = 0x04;
 constexpr BYTE FCONTROL = 0x08;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/handle_pool.h"
 #include "platform/input.h"
 #include "platform/qt/layer.h"
 
@@ -12,10 +13,10 @@ namespace layer {
 namespace {
 
 struct AcceleratorTable {
-  bool used = false;
   std::vector<ACCEL> entries;
 };
-std::vector<AcceleratorTable> gTables(1);  // handle 0 is no table
+// Up to 63 tables at once.
+HandlePool<HACCEL, AcceleratorTable, 6> gTables;
 
 bool Matches(const ACCEL& entry, const MSG& message) {
   if (!(entry.fVirt & FVIRTKEY) || entry.key != message.wParam) return false;
@@ -49,30 +50,24 @@ using namespace layer;
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
   if (!entries || count <= 0) return 0;
-  std::size_t slot = 1;
-  while (slot < gTables.size() && gTables[slot].used) ++slot;
-  if (slot > 0xFFFF) return 0;
-  if (slot == gTables.size()) gTables.emplace_back();
-  gTables[slot] = AcceleratorTable{true, std::vector<ACCEL>(entries, entries + count)};
-  return static_cast<HACCEL>(slot);
+  return gTables.Add(AcceleratorTable{std::vector<ACCEL>(entries, entries + count)});
 }
 
 BOOL DestroyAcceleratorTable(HACCEL table) {
-  if (table == 0 || table >= gTables.size() || !gTables[table].used) return FALSE;
-  gTables[table] = AcceleratorTable{};
-  return TRUE;
+  return gTables.Remove(table) ? TRUE : FALSE;
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message) {
-  if (!message || message->message != WM_KEYDOWN || table == 0 || table >= gTables.size() ||
-      !gTables[table].used || !FindWindow(window) || TopLevelDisabled(window)) {
+  const AcceleratorTable* found = gTables.Find(table);
+  if (!message || message->message != WM_KEYDOWN || !found || !FindWindow(window) ||
+      TopLevelDisabled(window)) {
     return 0;
   }
-  for (const ACCEL& entry : gTables[table].entries) {
+  for (const ACCEL& entry : found->entries) {
     if (!Matches(entry, *message)) continue;
-    if (CommandReachable(window, entry.cmd)) {
-      Deliver(window, WM_COMMAND, static_cast<WPARAM>(entry.cmd), 0);
-    }
+    // The popup told first may destroy the table: keep the command.
+    const WORD command = entry.cmd;
+    if (CommandReachable(window, command)) Deliver(window, WM_COMMAND, command, 0);
     return 1;
   }
   return 0;

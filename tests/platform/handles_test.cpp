@@ -1,6 +1,8 @@
-// Handles of every kind: a handle kept after its object is gone is refused,
-// also once its slot holds a new object, and the new object's handle differs
-// from the old one. Kinds are distinct types, so one cannot pass for another.
+// Handles of every kind with a table (windows, menus, device contexts,
+// brushes, accelerator tables, memory blocks): a handle kept after its object
+// is gone is refused, also once its slot holds a new object, and the new
+// object's handle differs from the old one. Kinds are distinct types, so one
+// cannot pass for another.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/menus.h"
 #include "platform/qt/inspect/inspect.h"
@@ -25,6 +28,7 @@ static_assert(!std::is_convertible_v<HGLOBAL, HWND>);
 static_assert(!std::is_convertible_v<HGDIOBJ, HBRUSH>);
 static_assert(!std::is_convertible_v<HBRUSH, HPEN>);
 static_assert(!std::is_convertible_v<int, HWND>);
+static_assert(!std::is_convertible_v<HACCEL, HMENU>);
 static_assert(std::is_convertible_v<HBRUSH, HGDIOBJ>);  // SelectObject, DeleteObject
 
 namespace {
@@ -79,6 +83,16 @@ std::vector<Kind> Kinds() {
          const HGDIOBJ previous = SelectObject(hostDc, HGDIOBJ(h));
          if (previous) SelectObject(hostDc, previous);
          return bool(previous);
+       }},
+      {"AcceleratorTable",
+       [] {
+         const ACCEL entry = {FVIRTKEY, VK_F1, 4242};
+         return CreateAcceleratorTable(&entry, 1).value;
+       },
+       [](std::uint16_t h) { DestroyAcceleratorTable(HACCEL(h)); },
+       [](std::uint16_t h) {
+         const MSG key = {host, WM_KEYDOWN, VK_F1, 0};
+         return TranslateAccelerator(host, HACCEL(h), &key) == 1;
        }},
       {"MemoryBlock", [] { return GlobalAlloc(GMEM_MOVEABLE, 16).value; },
        [](std::uint16_t h) { GlobalFree(HGLOBAL(h)); },
