@@ -64,51 +64,71 @@ const std::uint8_t* RowAt(const PixelRows& source, int rowFromTop) {
   return source.bits + static_cast<std::size_t>(memoryRow) * source.stride;
 }
 
-// One source row reduced along x: three channels per visible column, each
-// the weighted sum with 8 fraction bits (at most 255 * 256).
-void ReduceRow(const std::uint8_t* row, const AxisSpans& columns, std::uint16_t* reduced) {
-  const std::size_t count = columns.first.size();
-  for (std::size_t x = 0; x < count; ++x) {
-    const std::uint8_t* pixel = row + static_cast<std::size_t>(columns.first[x]) * 3;
-    const std::uint32_t* weight = columns.weights.data() + columns.offset[x];
-    std::uint32_t blue = 0, green = 0, red = 0;
-    for (int k = 0; k < columns.count[x]; ++k, pixel += 3) {
-      blue += weight[k] * pixel[0];
-      green += weight[k] * pixel[1];
-      red += weight[k] * pixel[2];
+// sum[i] += bytes[i] * weight over one source row: the bulk of a shrinking
+// paint, so it is made for the vector units the processor has.
+__attribute__((target_clones("avx2", "default"))) void AddWeightedRow(
+    const std::uint8_t* bytes, std::uint32_t weight, std::uint32_t* sum, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) sum[i] += bytes[i] * weight;
+}
+
+// Down the columns first, so that the heavy pass runs along whole rows of
+// bytes: each device row's source rows summed with their weights into one
+// row (8 fraction bits kept, at most 255 * 256), then that row reduced along
+// x (at most 65280 * 65536 before the last shift, which fits 32 bits).
+// Grown along both axes: every device pixel is one picture pixel.
+void BlockRows(const PixelRows& source, const AxisSpans& columns, const AxisSpans& rows,
+               int firstRow, int endRow, std::uint32_t* out, std::size_t outStride) {
+  const std::size_t width = columns.first.size();
+  for (int y = firstRow; y < endRow; ++y) {
+    const std::uint8_t* row = RowAt(source, rows.first[y]);
+    std::uint32_t* line = out + static_cast<std::size_t>(y) * outStride;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t* pixel = row + 3 * static_cast<std::size_t>(columns.first[x]);
+      line[x] = 0xFF000000u | (std::uint32_t{pixel[2]} << 16) | (std::uint32_t{pixel[1]} << 8) |
+                pixel[0];
     }
-    reduced[3 * x] = static_cast<std::uint16_t>((blue + 128) >> 8);
-    reduced[3 * x + 1] = static_cast<std::uint16_t>((green + 128) >> 8);
-    reduced[3 * x + 2] = static_cast<std::uint16_t>((red + 128) >> 8);
   }
 }
 
 void StretchRows(const PixelRows& source, const AxisSpans& columns, const AxisSpans& rows,
                  int firstRow, int endRow, std::uint32_t* out, std::size_t outStride) {
   const std::size_t width = columns.first.size();
-  std::vector<std::uint16_t> reduced(3 * width);
-  std::vector<std::uint32_t> sum(3 * width);
-  // A source row that two device rows share is reduced once.
-  int reducedRow = -1;
+  if (columns.weights.size() == width && rows.weights.size() == rows.first.size()) {
+    BlockRows(source, columns, rows, firstRow, endRow, out, outStride);
+    return;
+  }
+  const int firstColumn = columns.first.front();
+  const int endColumn = columns.first.back() + columns.count.back();
+  const std::size_t span = 3 * static_cast<std::size_t>(endColumn - firstColumn);
+  std::vector<std::uint32_t> sum(span);
+  std::vector<std::uint16_t> column(span);
+  // A grown picture shows one source row on several device rows: summed once.
+  int summedRow = -1;
   for (int y = firstRow; y < endRow; ++y) {
-    std::fill(sum.begin(), sum.end(), 0u);
-    const std::uint32_t* weight = rows.weights.data() + rows.offset[y];
-    for (int k = 0; k < rows.count[y]; ++k) {
-      const int sourceRow = rows.first[y] + k;
-      if (sourceRow != reducedRow) {
-        ReduceRow(RowAt(source, sourceRow), columns, reduced.data());
-        reducedRow = sourceRow;
+    const bool single = rows.count[y] == 1;
+    if (!single || rows.first[y] != summedRow) {
+      std::fill(sum.begin(), sum.end(), 0u);
+      const std::uint32_t* weight = rows.weights.data() + rows.offset[y];
+      for (int k = 0; k < rows.count[y]; ++k) {
+        const std::uint8_t* bytes = RowAt(source, rows.first[y] + k) + 3 * std::size_t(firstColumn);
+        AddWeightedRow(bytes, weight[k], sum.data(), span);
       }
-      // At most 65280 * 65536, which fits 32 bits.
-      for (std::size_t i = 0; i < 3 * width; ++i) sum[i] += reduced[i] * weight[k];
+      for (std::size_t i = 0; i < span; ++i) column[i] = static_cast<std::uint16_t>((sum[i] + 128) >> 8);
+      summedRow = single ? rows.first[y] : -1;
     }
     std::uint32_t* line = out + static_cast<std::size_t>(y) * outStride;
     constexpr std::uint32_t kHalf = 1u << 23;
     for (std::size_t x = 0; x < width; ++x) {
-      const std::uint32_t blue = (sum[3 * x] + kHalf) >> 24;
-      const std::uint32_t green = (sum[3 * x + 1] + kHalf) >> 24;
-      const std::uint32_t red = (sum[3 * x + 2] + kHalf) >> 24;
-      line[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+      const std::uint16_t* pixel = column.data() + 3 * std::size_t(columns.first[x] - firstColumn);
+      const std::uint32_t* weight = columns.weights.data() + columns.offset[x];
+      std::uint32_t blue = 0, green = 0, red = 0;
+      for (int k = 0; k < columns.count[x]; ++k, pixel += 3) {
+        blue += pixel[0] * weight[k];
+        green += pixel[1] * weight[k];
+        red += pixel[2] * weight[k];
+      }
+      line[x] = 0xFF000000u | (((red + kHalf) >> 24) << 16) | (((green + kHalf) >> 24) << 8) |
+                ((blue + kHalf) >> 24);
     }
   }
 }

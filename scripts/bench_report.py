@@ -91,11 +91,18 @@ for n in sizes:
               f"BM_HistogramBaseline/{n}/{cores}", None)
     bench_row(f"drag step {n} with live preview: vs the render's traffic and the same repaint",
               f"BM_DragStep/{n}", f"BM_DragStepBaseline/{n}", None)
+    bench_row(f"live preview {n} (Inc, render, fitted repaint): vs the render's traffic and the same repaint",
+              f"BM_LivePreview/{n}", f"BM_LivePreviewBaseline/{n}", None)
+    bench_row(f"fitted paint {n} into 1600 x 1200: vs a plain read of the pixel rows",
+              f"BM_FitPaint/{n}", f"BM_FitPaintBaseline/{n}", None)
 
 # Absolute goals of the gradient view, at 8192 x 8192 on all cores.
 for label, name, goal_ms in (("histogram 8192, all cores", f"BM_Histogram/8192/{cores}", 20),
                              ("drag step 8192 with live preview, repaint included",
-                              "BM_DragStep/8192", 50)):
+                              "BM_DragStep/8192", 50),
+                             ("live preview 8192, render and repaint, all cores",
+                              "BM_LivePreview/8192", 50),
+                             ("fitted paint 8192 into 1600 x 1200, all cores", "BM_FitPaint/8192", 30)):
     if name in times:
         ms = times[name] * 8192 * 8192 / 1e6
         rows.append((label, f"{ms:.1f} ms", "", "", f"<= {goal_ms} ms",
