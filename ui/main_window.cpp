@@ -212,6 +212,9 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       PickRecordAt(wParam, lParam);
       return 0;
+    case WM_KEYDOWN:
+      if (ScrollPictureByKey(window, wParam, lParam)) return 0;
+      break;
     case WM_PAINT:
       return OnPaint(window);
     case WM_INITMENUPOPUP:

@@ -207,3 +207,20 @@ bool PicturePixelAt(int clientX, int clientY, int* x, int* y) {
   *y = static_cast<int>(shownY * picture.height / ShownHeight());
   return true;
 }
+
+bool ScrollPictureByKey(HWND window, WPARAM key, LPARAM state) {
+  if (state & (kKeyControl | kKeyAlt)) return false;
+  const RECT client = ClientOf(window);
+  constexpr int kFar = 1 << 30;  // ScrollTo keeps it in range
+  switch (key) {
+    case VK_LEFT: ScrollPictureBy(window, -kLineStep, 0); return true;
+    case VK_RIGHT: ScrollPictureBy(window, kLineStep, 0); return true;
+    case VK_UP: ScrollPictureBy(window, 0, -kLineStep); return true;
+    case VK_DOWN: ScrollPictureBy(window, 0, kLineStep); return true;
+    case VK_PRIOR: ScrollPictureBy(window, 0, -client.bottom); return true;
+    case VK_NEXT: ScrollPictureBy(window, 0, client.bottom); return true;
+    case VK_HOME: ScrollTo(window, 0, 0); return true;
+    case VK_END: ScrollTo(window, kFar, kFar); return true;
+    default: return false;
+  }
+}

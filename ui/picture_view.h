@@ -36,6 +36,10 @@ void ZoomPicture(HWND window, int command, int x, int y);
 // WM_MOUSEWHEEL: scrolls up and down (Shift: left and right); with Ctrl
 // zooms in or out about the pointer.
 void TurnWheel(HWND window, WPARAM keys, LPARAM lParam);
+// WM_KEYDOWN without Ctrl or Alt: the arrows scroll a line, Page Up and Page
+// Down a page, Home and End to the top-left and bottom-right corners. False
+// for any other key.
+bool ScrollPictureByKey(HWND window, WPARAM key, LPARAM state);
 // The picture pixel (column, row from the top) under a point of the client
 // area; false beyond the picture.
 bool PicturePixelAt(int clientX, int clientY, int* x, int* y);

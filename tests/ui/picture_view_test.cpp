@@ -110,8 +110,21 @@ TEST_F(PictureViewTest, APictureThatFitsHasNoScrollBarsAndTheWheelMovesNothing) 
   }
 }
 
-TEST_F(PictureViewTest, TheWheelScrollsDownAndShiftWheelAcross) {
+TEST_F(PictureViewTest, TheWheelScrollsDownAndShiftWheelAcrossAndKeysReachTheCorners) {
   Open(1500, 1200);
+  PressKeyWith(window, VK_END, 0);
+  DispatchPending();
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(ScrollPos(SB_HORZ), 1500 - client.right);
+  EXPECT_EQ(ScrollPos(SB_VERT), 1200 - client.bottom);
+  PressKeyWith(window, VK_UP, 0);
+  DispatchPending();
+  EXPECT_EQ(ScrollPos(SB_VERT), 1200 - client.bottom - 32);
+  PressKeyWith(window, VK_HOME, 0);
+  DispatchPending();
+  EXPECT_EQ(ScrollPos(SB_HORZ), 0);
+  EXPECT_EQ(ScrollPos(SB_VERT), 0);
   TurnWheelAt(window, 50, 50, -WHEEL_DELTA);
   const int down = ScrollPos(SB_VERT);
   EXPECT_GT(down, 0);
