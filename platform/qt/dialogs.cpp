@@ -47,7 +47,14 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-bool DialogWidget::eventFilter(QObject*, QEvent* event) {
+bool DialogWidget::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    // Qt draws the focus frame only after a Tab; the old platform always
+    // showed which control has the focus. A click took it away: put it back.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (auto* widget = qobject_cast<QWidget*>(object)) widget->update();
+    return false;
+  }
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const int virtualKey = VirtualKeyOf(key->key());
@@ -174,8 +181,6 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DialogProc procedure) 
   widget->setWindowTitle(FromText(source->caption));
   widget->setWindowModality(Qt::NonModal);
   widget->setProperty(kModalProperty, true);
-  // The focused control always shows it, not only after a Tab.
-  widget->setAttribute(Qt::WA_KeyboardFocusChange);
   widget->installEventFilter(widget);
   const DialogLayout layout = LayOutDialog(*source, QApplication::font(), widget->style());
 
