@@ -279,7 +279,13 @@ TEST_F(LiveEditing, ACtrlClickOnThePictureSelectsTheRecordThatColorsIt) {
   WriteEvenTable(5);
   Open();
   TriggerMenuCommand(window, IDM_RENDER);
+  TriggerMenuCommand(window, IDM_STATUSLINE);
   RunInEditor(window, [&](HWND dialog) {
+    // The picture keeps its mouse while the editor runs; its menu does not.
+    MoveMouse(window, 5, 20);  // dwell 805: record 3
+    EXPECT_NE(StatusLineText(window).find("record 3 (0.75)"), std::string::npos)
+        << StatusLineText(window);
+    EXPECT_FALSE(IsWindowEnabled(window));
     ClickClient(window, 13, 17);  // no modifier: nothing
     EXPECT_EQ(selectedBoundary, 0);
     ClickClient(window, 13, 17, MK_CONTROL);
