@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
@@ -53,6 +54,36 @@ void LayOutFrame(FrameWidget& frame) {
     const int height = StatusHeight(frame);
     frame.statusLine->setGeometry(0, barHeight + inner.height() - height, inner.width(), height);
   }
+}
+
+double DeviceScale(const QWidget* widget) {
+  const double scale = widget ? widget->devicePixelRatioF() : 1.0;
+  return scale > 0 ? scale : 1.0;
+}
+
+QSize ToDevice(QSize logical, double scale) {
+  return QSize(qRound(logical.width() * scale), qRound(logical.height() * scale));
+}
+QRect ToDevice(QRect logical, double scale) {
+  if (scale == 1.0) return logical;
+  return QRectF(logical.x() * scale, logical.y() * scale, logical.width() * scale,
+                logical.height() * scale)
+      .toAlignedRect();
+}
+QSize ToLogical(QSize device, double scale) {
+  return QSize(static_cast<int>(std::ceil(device.width() / scale)),
+               static_cast<int>(std::ceil(device.height() / scale)));
+}
+QRect ToLogical(QRect device, double scale) {
+  if (scale == 1.0) return device;
+  return QRectF(device.x() / scale, device.y() / scale, device.width() / scale,
+                device.height() / scale)
+      .toAlignedRect();
+}
+
+QRect DeviceRect(const QPaintDevice& device) {
+  const double scale = device.devicePixelRatioF();
+  return QRect(0, 0, qRound(device.width() * scale), qRound(device.height() * scale));
 }
 
 }  // namespace layer

@@ -253,7 +253,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   QRect visible = target;
   if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
   if (!context->paintRegion.isEmpty()) visible &= context->paintRegion;
-  if (painter.device()) visible &= QRect(0, 0, painter.device()->width(), painter.device()->height());
+  if (painter.device()) visible &= DeviceRect(*painter.device());
   if (visible.isEmpty()) return static_cast<int>(scanLines);
 
   // Device column of image column c: xDest - xSrc + c. Device row of memory

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "platform/input.h"
 #include "platform/pointer.h"
 #include "platform/qt/layer.h"
@@ -17,6 +19,12 @@
 
 namespace layer {
 namespace {
+
+// The device pixel under a logical point (Qt's points are fractional).
+QPoint DevicePoint(QPointF logical, double scale) {
+  return QPoint(static_cast<int>(std::floor(logical.x() * scale)),
+                static_cast<int>(std::floor(logical.y() * scale)));
+}
 
 WPARAM KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   WPARAM flags = 0;
@@ -59,7 +67,7 @@ class InputWatcher : public QObject {
     switch (event->type()) {
       case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = DevicePoint(mouse->position(), DeviceScale(frame_->client));
         Deliver(window, WM_MOUSEMOVE, KeyFlags(mouse->modifiers(), mouse->buttons()),
                 MakePointParam(at.x(), at.y()));
         return true;
@@ -77,7 +85,7 @@ class InputWatcher : public QObject {
       }
       case QEvent::Wheel: {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint at = wheel->position().toPoint();
+        const QPoint at = DevicePoint(wheel->position(), DeviceScale(frame_->client));
         // A horizontal turn (or Shift with some mice) comes as x.
         int delta = wheel->angleDelta().y();
         if (delta == 0) delta = wheel->angleDelta().x();

@@ -210,6 +210,19 @@ inline COLORREF ColorrefOf(const QColor& color) {
              static_cast<BYTE>(color.blue()));
 }
 
+// ---- device pixels ----
+// A top-level window's client area speaks device pixels to the program: its
+// sizes, paint coordinates and mouse points are Qt's logical ones times the
+// screen's pixel ratio, so that a bitmap painted at 1:1 puts one of its
+// pixels on each pixel of the screen. 1 wherever Qt does not scale.
+double DeviceScale(const QWidget* widget);
+QSize ToDevice(QSize logical, double scale);
+QRect ToDevice(QRect logical, double scale);
+QSize ToLogical(QSize device, double scale);
+QRect ToLogical(QRect device, double scale);
+// What a painter on the device can reach, in device pixels.
+QRect DeviceRect(const QPaintDevice& device);
+
 // ---- the frame's inside: menu bar, client area, scroll bars, status line ----
 class FrameWidget;
 // Places the bar, the client area and whatever of the scroll bars and the

@@ -3,9 +3,12 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
 #include "platform/status_line.h"
+#include "platform/windowing.h"
 
 namespace layer {
 namespace {
@@ -23,6 +26,14 @@ class StatusLabel : public QLabel {
     const bool result = QLabel::event(event);
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
       LayOutFrame(*frame_);
+      // The room the line gave or took may leave the client area's size as
+      // it was (both cut to nothing): tell the procedure all the same.
+      if (const HWND window = HandleOf(frame_)) {
+        RECT client{};
+        GetClientRect(window, &client);
+        Deliver(window, WM_SIZE, 0,
+                (std::min(client.bottom, 0xFFFF) << 16) | std::min(client.right, 0xFFFF));
+      }
     }
     return result;
   }

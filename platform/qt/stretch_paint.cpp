@@ -42,9 +42,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   QRect visible(xDest, yDest, destWidth, destHeight);
   if (painter->hasClipping()) visible &= painter->clipBoundingRect().toAlignedRect();
   if (!paintRegion.isEmpty()) visible &= paintRegion;
-  if (painter->device()) {
-    visible &= QRect(0, 0, painter->device()->width(), painter->device()->height());
-  }
+  if (painter->device()) visible &= DeviceRect(*painter->device());
   if (visible.isEmpty()) return srcHeight;
 
   const PixelRows rows{static_cast<const std::uint8_t*>(bits), pictureWidth, pictureHeight,

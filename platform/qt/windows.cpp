@@ -31,7 +31,10 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   bool isNull = false;
   const QColor background = BrushColor(record->background, &isNull);
   if (!isNull) painter.fillRect(event->rect(), background);
-  PushPaint(PaintContext{window, &painter, event->rect()});
+  // The procedure draws in device pixels (see DeviceScale).
+  const double scale = DeviceScale(this);
+  painter.scale(1 / scale, 1 / scale);
+  PushPaint(PaintContext{window, &painter, ToDevice(event->rect(), scale)});
   Deliver(window, WM_PAINT, 0, 0);
   PopPaint();
 }
@@ -39,8 +42,8 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
 void ClientWidget::resizeEvent(QResizeEvent* event) {
   const HWND window = HandleOf(parentWidget());
   if (!window || event->size() == event->oldSize()) return;
-  const LPARAM size = (std::min(event->size().height(), 0xFFFF) << 16) |
-                      std::min(event->size().width(), 0xFFFF);
+  const QSize device = ToDevice(event->size(), DeviceScale(this));
+  const LPARAM size = (std::min(device.height(), 0xFFFF) << 16) | std::min(device.width(), 0xFFFF);
   Deliver(window, WM_SIZE, 0, size);
 }
 
@@ -71,9 +74,8 @@ FrameWidget* FrameOf(const WindowRecord* record) {
 
 // Sizes the frame so that its client area is width x height.
 void SetClientSize(FrameWidget* frame, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  frame->resize(width, height + frame->BarHeight(width));
+  const QSize size = ToLogical(QSize(std::max(width, 0), std::max(height, 0)), DeviceScale(frame));
+  frame->resize(size.width(), size.height() + frame->BarHeight(size.width()));
 }
 
 }  // namespace
@@ -225,7 +227,9 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindow(window);
   if (!record || !record->widget || !rect) return FALSE;
   QSize size = record->widget->size();
-  if (const FrameWidget* frame = FrameOf(record)) size = ClientAreaSize(*frame);
+  if (const FrameWidget* frame = FrameOf(record)) {
+    size = ToDevice(ClientAreaSize(*frame), DeviceScale(frame));
+  }
   *rect = RECT{0, 0, size.width(), size.height()};
   return TRUE;
 }
@@ -239,7 +243,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   int height = record->widget->height();
   if (const FrameWidget* frame = FrameOf(record)) {
     // Scroll bars and the status line lie inside the outer size.
-    const QSize inner = InnerSize(*frame);
+    const QSize inner = ToDevice(InnerSize(*frame), DeviceScale(frame));
     width = inner.width() + kFrameWidth;
     height = inner.height() + FrameHeight(*record);
   }
@@ -264,7 +268,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     record = FindWindow(window);
   }
   QWidget* target = record->client ? record->client.data() : record->widget.data();
-  if (rect) {
+  if (rect && record->kind == WindowKind::TopLevel) {
+    target->update(ToLogical(QRect(QPoint(rect->left, rect->top),
+                                   QPoint(rect->right - 1, rect->bottom - 1)),
+                             DeviceScale(target)));
+  } else if (rect) {
     target->update(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
   } else {
     target->update();

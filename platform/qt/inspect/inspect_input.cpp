@@ -33,7 +33,8 @@ Qt::KeyboardModifiers ModifiersOf(WPARAM flags) {
 void SendMouse(HWND window, QEvent::Type type, int x, int y, WPARAM modifiers) {
   FrameWidget* frame = FrameOf(window);
   if (!frame) return;
-  const QPointF at(x, y);
+  const double scale = DeviceScale(frame->client);
+  const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);  // the middle of device pixel (x, y)
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, at, frame->client->mapToGlobal(at), button,
                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
@@ -84,7 +85,8 @@ void ClickClient(HWND window, int x, int y, WPARAM modifiers) {
 void TurnWheelAt(HWND window, int x, int y, int delta, WPARAM modifiers) {
   FrameWidget* frame = FrameOf(window);
   if (!frame) return;
-  const QPointF at(x, y);
+  const double scale = DeviceScale(frame->client);
+  const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);  // the middle of device pixel (x, y)
   QWheelEvent event(at, frame->client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                     ModifiersOf(modifiers), Qt::NoScrollPhase, false);
   QApplication::sendEvent(frame->client, &event);
