@@ -78,7 +78,7 @@ class InputWatcher : public QObject {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const UINT message = ButtonMessage(event->type(), mouse->button());
         if (!message) return false;
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = DevicePoint(mouse->position(), DeviceScale(frame_->client));
         Deliver(window, message, KeyFlags(mouse->modifiers(), mouse->buttons()),
                 MakePointParam(at.x(), at.y()));
         return true;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "image/picture.h"
+#include "image/save_dialog.h"
 #include "model/table_history.h"
 #include "platform/dialogs.h"
 #include "platform/qt/inspect/inspect.h"
@@ -62,6 +63,7 @@ void ResetProgramState() {
   editorTopRecord = 0;
   for (COLORREF& color : customColors) color = 0;
   ClearTableHistory(tableHistory);
+  saveFileName[0] = '\0';  // the Save dialog's last name
   livePreview = false;
   statusLineShown = false;
   ResetPictureView();

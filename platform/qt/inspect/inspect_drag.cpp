@@ -18,7 +18,9 @@ void Send(HWND window, QEvent::Type type, int x, int y, Qt::MouseButton button,
           Qt::MouseButtons held) {
   QWidget* client = ClientOf(window);
   if (!client) return;
-  const QPointF at(x, y);
+  // The middle of device pixel (x, y), in Qt's logical points.
+  const double scale = layer::DeviceScale(client);
+  const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);
   QMouseEvent event(type, at, client->mapToGlobal(at), button, held, Qt::NoModifier);
   QApplication::sendEvent(client, &event);
 }
