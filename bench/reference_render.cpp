@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/picture.h"
@@ -105,13 +106,20 @@ int main(int argc, char** argv) {
   Put(out, 24, 2);
   for (int i = 0; i < 6; ++i) Put(out, 0, 4);
   out.resize(54 + stride * height, 0);
-  for (std::size_t k = 0; k < dwells.size(); ++k) {
-    const Rgb c = ColorOfDwell(dwells[k]);
-    std::uint8_t* pixel = &out[54 + (k / width) * stride + 3 * (k % width)];
-    pixel[0] = c.blue;
-    pixel[1] = c.green;
-    pixel[2] = c.red;
-  }
+  // On a thread of its own, whose stack starts on a page boundary, so that
+  // the loop's stack lies the same way in every build: run from main's
+  // stack, one build of this program took three times as long, all of it in
+  // the store and reload around the x87 conversion, with the same code.
+  std::thread sweep([&] {
+    for (std::size_t k = 0; k < dwells.size(); ++k) {
+      const Rgb c = ColorOfDwell(dwells[k]);
+      std::uint8_t* pixel = &out[54 + (k / width) * stride + 3 * (k % width)];
+      pixel[0] = c.blue;
+      pixel[1] = c.green;
+      pixel[2] = c.red;
+    }
+  });
+  sweep.join();
 
   const std::size_t nameLength = std::strlen(argv[3]);
   if (nameLength > 4 && std::strcmp(argv[3] + nameLength - 4, ".png") == 0) {
