@@ -4,17 +4,17 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <new>
 #include <vector>
 
+#include "image/worker_pool.h"
 #include "model/boundary_table.h"
 #include "model/thousandths.h"
 
 namespace {
 
-// Too few pixels do not repay a thread.
-constexpr std::size_t kPixelsPerThread = std::size_t{1} << 18;
+// Too few pixels do not repay a helper's part.
+constexpr std::size_t kPixelsPerPart = std::size_t{1} << 18;
 
 // Slots past the bins for the values counted apart. Beyond comes first: it
 // is the bin after the last, where the last cell's comparison leads.
@@ -103,13 +103,14 @@ struct CellLookup {
 // counters, taken in turn, let them overlap.
 constexpr int kCounterSets = 4;
 
+// Counts the values of [first, end) into `sets`, kCounterSets blocks of
+// kSlots counters that the caller zeroed, and sums them into the first.
 void CountValues(const BinEdges& edges, const std::int32_t* dwells, std::size_t first,
-                 std::size_t end, std::uint32_t* slots, std::uint32_t* zeros) {
+                 std::size_t end, std::uint32_t* sets, std::uint32_t* zeros) {
   // Copied out, so that no counter's store can be taken to change them.
   const CellLookup lookup{edges.cells.data(), edges.edge, edges.pixelCount,
                           static_cast<std::uint32_t>(edges.cells.size() - 2), edges.shift};
-  std::vector<std::uint32_t> sets(std::size_t{kCounterSets} * kSlots, 0);
-  std::uint32_t* const s0 = sets.data();
+  std::uint32_t* const s0 = sets;
   std::uint32_t* const s1 = s0 + kSlots;
   std::uint32_t* const s2 = s1 + kSlots;
   std::uint32_t* const s3 = s2 + kSlots;
@@ -127,8 +128,8 @@ void CountValues(const BinEdges& edges, const std::int32_t* dwells, std::size_t 
     ++s0[SlotOf(lookup, dwells[i])];
     zeroCount += dwells[i] == 0;
   }
-  for (int b = 0; b < kSlots; ++b) slots[b] = s0[b] + s1[b] + s2[b] + s3[b];
-  slots[SlotOf(lookup, 0)] -= zeroCount;
+  for (int b = 0; b < kSlots; ++b) s0[b] += s1[b] + s2[b] + s3[b];
+  s0[SlotOf(lookup, 0)] -= zeroCount;
   *zeros = zeroCount;
 }
 
@@ -143,37 +144,37 @@ void TakePictureHistogram(const std::int32_t* dwells, std::uint32_t pixelCount,
   std::memset(histogram, 0, sizeof *histogram);
   histogram->pixelCount = pixelCount;
   if (pixelCount == 0) return;
-  auto edges = std::make_unique<BinEdges>();
+  std::unique_ptr<BinEdges> edges(new (std::nothrow) BinEdges);
+  if (!edges) return;
   TakeBinEdges(pixelCount, edges.get());
 
-  std::size_t workers = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-  workers = std::clamp<std::size_t>(pixelCount / kPixelsPerThread, 1, workers);
-  // 32-bit counts per worker: one worker never sees more than 2^31 values.
-  std::vector<std::uint32_t> slots(workers * kSlots, 0);
-  std::vector<std::uint32_t> zeros(workers, 0);
-  std::vector<std::thread> helpers;
-  helpers.reserve(workers - 1);
-  std::size_t done = 0;
-  std::size_t used = 1;
-  for (std::size_t w = 1; w < workers; ++w) {
-    const std::size_t first = pixelCount * (w - 1) / workers;
-    const std::size_t end = pixelCount * w / workers;
-    try {
-      helpers.emplace_back(CountValues, std::cref(*edges), dwells, first, end,
-                           slots.data() + w * kSlots, &zeros[w]);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the rest is counted here
-    }
-    done = end;
-    ++used;
+  // The counters of every part are had here, before the run, so that no
+  // helper allocates; where they cannot be had for all, fewer parts count.
+  // 32-bit counters suffice: pixelCount itself is 32 bits. A part's zero
+  // count follows its counters.
+  unsigned parts = std::min(threads != 0 ? threads : CoreCount(), PartsFor(pixelCount, kPixelsPerPart));
+  constexpr std::size_t kPartCounters = std::size_t{kCounterSets} * kSlots + 1;
+  std::unique_ptr<std::uint32_t[]> counters;
+  for (;;) {
+    counters.reset(new (std::nothrow) std::uint32_t[parts * kPartCounters]());
+    if (counters || parts == 1) break;
+    parts /= 2;
   }
-  CountValues(*edges, dwells, done, pixelCount, slots.data(), &zeros[0]);
-  for (std::thread& helper : helpers) helper.join();
+  if (!counters) return;
+  unsigned ran = 1;
 
-  for (std::size_t w = 0; w < used; ++w) {
-    const std::uint32_t* own = slots.data() + w * kSlots;
+  auto count = [&](unsigned part, unsigned partsRun) {
+    if (part == 0) ran = partsRun;
+    const Share share = ShareOf(pixelCount, part, partsRun);
+    std::uint32_t* own = counters.get() + part * kPartCounters;
+    CountValues(*edges, dwells, share.begin, share.end, own, own + kPartCounters - 1);
+  };
+  RunInParts(parts, count);
+
+  for (unsigned part = 0; part < ran; ++part) {
+    const std::uint32_t* own = counters.get() + part * kPartCounters;
     for (int b = 0; b < kHistogramBins; ++b) histogram->bins[b] += own[b];
-    histogram->inside += zeros[w];
+    histogram->inside += own[kPartCounters - 1];
     histogram->below += own[kBelowSlot];
     histogram->beyond += own[kBeyondSlot];
   }
