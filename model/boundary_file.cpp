@@ -125,6 +125,24 @@ void TakeLineFeedAfterCarriageReturn(char* piece, std::size_t length, std::FILE*
   }
 }
 
+// The boundaries after the first one left out, each piece of a line scanned
+// as the read would scan it, up to the first piece that would not have been
+// one more boundary.
+int CountFurtherBoundaries(std::FILE* stream) {
+  char buffer[kLineBufferBytes];
+  std::size_t length = 0;
+  int count = 0;
+  while (count + 1 < kDroppedCountLimit && ReadPiece(stream, buffer, &length)) {
+    TakeLineFeedAfterCarriageReturn(buffer, length, stream);
+    ScannedLine line;
+    const int numbers = ScanBoundaryLine(buffer, &line);
+    if (numbers != 4 && numbers != 7 && numbers != 14) break;
+    if (!(line.fraction < 1.0f)) break;
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 BoundsReadReport boundsReadReport;
@@ -172,6 +190,7 @@ void ReadBoundsFromStream(std::FILE* stream, BoundaryTable& table, std::uint32_t
     // The last slot is kept for the closing record.
     if (!closing && table.last >= kBoundaryCapacity - 1) {
       report.firstDroppedLine = lineNumber;
+      report.droppedBoundaries = 1 + CountFurtherBoundaries(stream);
       break;
     }
     Boundary& record = table.records[table.last];

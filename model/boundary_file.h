@@ -20,9 +20,16 @@ struct BoundsReadReport {
   // A boundary past the 49th stops the read (the table holds no more), so
   // the rest of a huge file is never read: this is the line it stood on.
   int firstDroppedLine = 0;
+  // How many boundaries from that line on were left out, counted (not
+  // stored) up to the first closing or unreadable line; a count that reached
+  // kDroppedCountLimit stopped looking there.
+  int droppedBoundaries = 0;
   bool notAFile = false;  // a folder, FIFO or device: refused unread
 };
 constexpr const char* kBoundsLineExpected = "4, 7 or 14 numbers";
+// Past this many left-out boundaries the count stops, so that a huge file
+// still costs next to nothing to read.
+constexpr int kDroppedCountLimit = 10000;
 
 // The report of the last read by any of the calls below (the one that
 // ReadFiles made at start, say).

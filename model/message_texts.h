@@ -25,9 +25,10 @@ constexpr const char* kBoundsBadLineStart = "BOUNDS.QVL, line ";  // then the li
 constexpr const char* kBoundsBadLineEnd =
     " found. The table keeps the boundaries before that line and ends there.";
 constexpr const char* kBoundsDroppedStart =
-    "BOUNDS.QVL holds more boundaries than the table's 50: line ";  // then the number
+    "BOUNDS.QVL holds more boundaries than the table's 50: ";  // then the count
+constexpr const char* kBoundsDroppedMiddle = " from line ";  // then the line's number
 constexpr const char* kBoundsDroppedEnd =
-    " and the lines after it were left out, and the table ends with a black closing record.";
+    " on were left out, and the table ends with a black closing record.";
 
 // ---- saving the picture (under kFileErrorCaption) ----------------------------
 constexpr const char* kNotRenderedCaption = "Not Rendered";

@@ -12,7 +12,11 @@ std::string BoundsReportText(const BoundsReadReport& report) {
            kBoundsBadLineEnd;
   }
   if (report.firstDroppedLine > 0) {
-    return kBoundsDroppedStart + std::to_string(report.firstDroppedLine) + kBoundsDroppedEnd;
+    const int count = report.droppedBoundaries;
+    const std::string boundaries = (count >= kDroppedCountLimit ? "at least " : "") + std::to_string(count) +
+                                   (count == 1 ? " boundary" : " boundaries");
+    return kBoundsDroppedStart + boundaries + kBoundsDroppedMiddle + std::to_string(report.firstDroppedLine) +
+           kBoundsDroppedEnd;
   }
   return {};
 }

@@ -178,17 +178,21 @@ const BoundsCase kBoundsCases[] = {
     {"OneMegabyteLineOfSpaces", "0.0 1 2 3\n" + std::string(1 << 20, ' ') + "\n1.0 0 0 0\n", 1000, 1,
      true, [](const BoundaryTable& t) { EXPECT_EQ(t.records[1].rgbLo, kBlack); }},
     // Every 79-character piece of the one line reads as a boundary and only
-    // 49 fit; reading stops at the 50th, so the rest is never read.
+    // 49 fit; the rest are counted, not stored, and the count stops at its limit.
     {"OneMegabyteLineOfBoundaries",
      Repeat(Piece79("0.01 1 2 3"), (1 << 20) / 79) + "\n1.0 0 0 255\n", 1000, 49, false,
-     [](const BoundaryTable& t) { EXPECT_EQ(t.records[48].rgbLo, (Rgb{1, 2, 3})); }},
-    // Reading stops at the 50th boundary, so the closing line far below is
-    // not reached: the table closes in black.
+     [](const BoundaryTable& t) {
+       EXPECT_EQ(t.records[48].rgbLo, (Rgb{1, 2, 3}));
+       EXPECT_EQ(boundsReadReport.droppedBoundaries, kDroppedCountLimit) << "the count stops at its limit";
+     }},
+    // Storing stops at the 50th boundary: the closing line far below is not
+    // used, so the table closes in black.
     {"TenThousandLines", Repeat("0.25 4 5 6 7 8 9\n", 10000) + "1.0 0 0 255\n", 1000, 49, false,
      [](const BoundaryTable& t) {
        EXPECT_EQ(t.records[48].rgbHi, (Rgb{7, 8, 9}));
        EXPECT_EQ(t.records[49].rgbLo, kBlack);
        EXPECT_EQ(boundsReadReport.firstDroppedLine, 50);
+       EXPECT_EQ(boundsReadReport.droppedBoundaries, 10000 - 49);
      }},
     {"TenThousandLinesNoClosingLine", Repeat("0.25 4 5 6\n", 10000), 1000, 49, false,
      [](const BoundaryTable& t) { EXPECT_EQ(t.records[49].rgbLo, kBlack); }},

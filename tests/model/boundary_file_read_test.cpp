@@ -183,14 +183,15 @@ TEST_F(ReadBoundsTest, NoFileGivesTheDefaultTable) {
 }
 
 // 49 boundaries and a closing line fill the table; a 50th boundary ends the
-// read there, so that a huge file is not read to its end.
+// read there, and the boundaries left out are counted up to the closing line.
 TEST_F(ReadBoundsTest, StopsAtTheFiftiethBoundary) {
   struct Case {
     int boundaries;
     Rgb closingColor;
     int firstDroppedLine;
+    int droppedBoundaries;
   };
-  for (Case c : {Case{49, kRed, 0}, Case{60, kBlack, 50}}) {
+  for (Case c : {Case{49, kRed, 0, 0}, Case{50, kBlack, 50, 1}, Case{60, kBlack, 50, 11}}) {
     std::string file;
     for (int i = 0; i < c.boundaries; ++i) file += std::to_string(i / 100.0) + " " + std::to_string(i) + " 0 0\n";
     file += "1.0 255 0 0\n";
@@ -203,6 +204,7 @@ TEST_F(ReadBoundsTest, StopsAtTheFiftiethBoundary) {
     EXPECT_EQ(table.records[49].threshold, 100);
     EXPECT_EQ(table.records[49].rgbLo, c.closingColor);
     EXPECT_EQ(boundsReadReport.firstDroppedLine, c.firstDroppedLine);
+    EXPECT_EQ(boundsReadReport.droppedBoundaries, c.droppedBoundaries);
     EXPECT_EQ(boundsReadReport.badLine, 0);
   }
 }

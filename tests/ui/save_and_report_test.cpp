@@ -112,9 +112,9 @@ TEST_F(SaveAndReport, ReadSaysHowFarAnOverlongFileWasTaken) {
   WriteFile("BOUNDS.QVL", text + "1.00 0 0 0\n");
   TriggerMenuCommand(window, IDM_READBOUNDS);
   ASSERT_EQ(capture.shown().size(), 1u);
-  EXPECT_NE(capture.shown()[0].text.find("line 50 and the lines after it were left out"),
-            std::string::npos)
-      << capture.shown()[0].text;
+  EXPECT_EQ(capture.shown()[0].text,
+            "BOUNDS.QVL holds more boundaries than the table's 50: 11 boundaries from line 50 on "
+            "were left out, and the table ends with a black closing record.");
   // A good file says nothing.
   capture.Clear();
   WriteFile("BOUNDS.QVL", "0.00 1 2 3\n1.00 0 0 0\n");
