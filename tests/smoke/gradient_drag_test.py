@@ -13,12 +13,10 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 import argparse
 import os
 import struct
-import subprocess
 import sys
 
-from smoke_test import HEIGHT, PIXEL_COUNT, TITLE, WIDTH, read_bmp, read_dwells, write_demo_folder
-from smoke_test import BAND0, BAND1, THRESHOLD_BEFORE
-from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
+from two_bands import PIXEL_COUNT, TITLE, check_band_moved, read_dwells, write_demo_folder
+from xsession import run_test, started_desktop
 
 GRADIENT_TITLE = "Gradient( - .*)?"  # the caption names the selected boundary
 # The view's layout (ui/gradient_layout.cpp): an 8-pixel margin, the strip of
@@ -39,21 +37,15 @@ def smoke(args, workdir):
     second = os.path.join(workdir, "pictures", "second.bmp")
     os.makedirs(os.path.dirname(first))
 
-    desktop = Desktop(workdir)
-    session = None
-    try:
-        desktop.start()
-        program = desktop.spawn([args.quorvel], "quorvel.log", cwd=folder)
-        session = Session(desktop, program)
-        main = wait_until("the main window titled " + TITLE,
-                          lambda: session.alive() or session.window_named(TITLE))
+    with started_desktop(workdir) as desktop:
+        session = desktop.start_quorvel([args.quorvel], folder)
+        main = session.wait_window("the main window titled " + TITLE, TITLE)
         session.render(main)
         session.save_picture(main, first)
 
         session.activate(main)
         session.keys("ctrl+g")
-        view = wait_until("the gradient view",
-                          lambda: session.alive() or session.window_named(GRADIENT_TITLE))
+        view = session.wait_window("the gradient view", GRADIENT_TITLE)
         session.activate(view)
         width, _ = session.geometry(view)
         strip = width - 2 * MARGIN - CLOSING - GAP
@@ -69,42 +61,13 @@ def smoke(args, workdir):
 
         session.render(main)
         session.save_picture(main, second)
-        session.activate(main)
-        session.keys("alt+F4")
-        try:
-            code = program.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("quorvel did not end after its window was closed")
-        if code != 0:
-            raise Failure(f"quorvel ended with exit code {code}")
-    except Failure:
-        if session:
-            print("visible windows: " + session.describe_windows(), file=sys.stderr)
-        print("--- quorvel output ---\n" + desktop.log_text("quorvel.log"), file=sys.stderr)
-        raise
-    finally:
-        desktop.stop()
+        session.close_with(main, "alt+F4", "its window was closed")
 
     # Where the drag put the boundary: dx * 1000 / strip thousandths on, the
     # fraction k * 0.001 as a float and its threshold truncated.
     k = 500 + int(dx * 1000 / strip + 0.5)
     after = int(PIXEL_COUNT * float32(k * 0.001))
-    before_rows, after_rows = read_bmp(first), read_bmp(second)
-    moved = 0
-    for row in range(HEIGHT):
-        for x in range(WIDTH):
-            dwell = dwells[row][x]
-            was, now = before_rows[row][x], after_rows[row][x]
-            if dwell != 0 and THRESHOLD_BEFORE <= dwell < after:
-                moved += 1
-                if (was, now) != (BAND1, BAND0):
-                    raise Failure(f"pixel ({x}, {row}) with dwell {dwell} went from {was} to "
-                                  f"{now}, expected {BAND1} to {BAND0}")
-            elif was != now:
-                raise Failure(f"pixel ({x}, {row}) with dwell {dwell} changed from {was} to "
-                              f"{now}, outside the moved band ({THRESHOLD_BEFORE} to {after})")
-    if moved == 0:
-        raise Failure("the drag moved no pixel from band 1 to band 0")
+    moved = check_band_moved(first, second, dwells, after)
     print(f"gradient drag: the boundary went to {k} thousandths; {moved} pixels changed band, "
           "no other pixel changed")
 

@@ -11,10 +11,9 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 import argparse
 import os
 import shlex
-import subprocess
 import sys
 
-from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
+from xsession import Failure, run_test, started_desktop, wait_for_exit, write_dwells
 
 TITLE = "Quorvel launcher test"
 
@@ -31,54 +30,31 @@ def launcher_command(desktop_file, program):
     return [program] + words[1:]
 
 
-def wait_for_exit(program, what):
-    try:
-        code = program.wait(WAIT_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"quorvel did not end after {what}")
-    if code != 0:
-        raise Failure(f"quorvel ended with exit code {code} after {what}")
-
-
 def start_from_launcher(desktop, command):
-    """Starts the program in the home folder; returns it and its folder dialog."""
-    program = desktop.spawn(command, "quorvel.log", cwd=desktop.env["HOME"])
-    session = Session(desktop, program)
+    """Starts the program in the home folder; returns its Session and the folder dialog."""
+    session = desktop.start_quorvel(command, desktop.env["HOME"])
     dialog = session.wait_new_window("the folder dialog", [])
     if session.window_named(TITLE):
         raise Failure("the program opened a picture before a folder was chosen")
     session.activate(dialog)
-    return program, session, dialog
+    return session, dialog
 
 
 def launcher(args, workdir):
     folder = os.path.join(workdir, "pictures", "demo")
-    os.makedirs(folder)
-    subprocess.run([args.dwells, "--size", "64x48", "--title", TITLE,
-                    "--output", os.path.join(folder, "ODWELLS.MAT")],
-                   check=True, timeout=WAIT_SECONDS, stdout=subprocess.DEVNULL)
+    write_dwells(args.dwells, folder, "64x48", TITLE)
 
-    desktop = Desktop(workdir)
     command = launcher_command(args.desktop_file, args.quorvel)
-    try:
-        desktop.start()
-        program, session, _ = start_from_launcher(desktop, command)
+    with started_desktop(workdir) as desktop:
+        session, _ = start_from_launcher(desktop, command)
         session.keys("Escape")
-        wait_for_exit(program, "Cancel in the folder dialog")
+        wait_for_exit(session.program, "Cancel in the folder dialog")
 
-        program, session, _ = start_from_launcher(desktop, command)
-        session.desktop.xdotool("type", "--delay", "5", folder)
+        session, _ = start_from_launcher(desktop, command)
+        desktop.xdotool("type", "--delay", "5", folder)
         session.keys("Return")
-        main = wait_until("the picture's window",
-                          lambda: session.alive() or session.window_named(TITLE))
-        session.activate(main)
-        session.keys("alt+F4")
-        wait_for_exit(program, "its window was closed")
-    except Failure:
-        print("--- quorvel output ---\n" + desktop.log_text("quorvel.log"), file=sys.stderr)
-        raise
-    finally:
-        desktop.stop()
+        main = session.wait_window("the picture's window", TITLE)
+        session.close_with(main, "alt+F4", "its window was closed")
     print("launcher: Cancel ends the program; a chosen folder opens its picture")
 
 

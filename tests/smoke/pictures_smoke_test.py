@@ -14,10 +14,9 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 import argparse
 import os
 import struct
-import subprocess
 import sys
 
-from xsession import WAIT_SECONDS, Desktop, Failure, Session, run_test, wait_until
+from xsession import Failure, run_test, started_desktop, wait_until, write_dwells
 
 WIDTH, HEIGHT = 3000, 2000
 TITLE = "Quorvel large picture"
@@ -31,10 +30,7 @@ BOUNDS = """\
 
 
 def write_folder(folder, dwells_program):
-    os.makedirs(folder)
-    subprocess.run([dwells_program, "--size", f"{WIDTH}x{HEIGHT}", "--title", TITLE,
-                    "--output", os.path.join(folder, "ODWELLS.MAT")],
-                   check=True, timeout=60, stdout=subprocess.DEVNULL)
+    write_dwells(dwells_program, folder, f"{WIDTH}x{HEIGHT}", TITLE, seconds=60)
     with open(os.path.join(folder, "BOUNDS.QVL"), "w") as f:
         f.write(BOUNDS)
 
@@ -54,17 +50,6 @@ def bmp_corner(path):
         bgr = data[start:start + 3 * CORNER]
         rows.append(bytes(b for i in range(0, len(bgr), 3) for b in (bgr[i + 2], bgr[i + 1], bgr[i])))
     return rows
-
-
-def capture(session, window, path):
-    session.desktop.run(["import", "-window", window, "-depth", "8", path])
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, width, height, maximum, pixels = data.split(maxsplit=4)
-    if magic != b"P6" or maximum != b"255":
-        raise Failure(f"{path} is not an 8-bit PPM")
-    width, height = int(width), int(height)
-    return width, height, [pixels[3 * width * y:3 * width * (y + 1)] for y in range(height)]
 
 
 def find_block(screen_rows, width, block):
@@ -98,19 +83,12 @@ def pictures(args, workdir):
     write_folder(folder, args.dwells)
     saved = os.path.join(workdir, "corner.bmp")
     shot = os.path.join(workdir, "shot.ppm")
-    desktop = Desktop(workdir)
-    session = None
-    try:
-        desktop.start()
-        program = desktop.spawn([args.quorvel], "quorvel.log", cwd=folder)
-        session = Session(desktop, program)
-        main = wait_until("the main window", lambda: session.alive() or session.window_named(TITLE))
+    with started_desktop(workdir) as desktop:
+        session = desktop.start_quorvel([args.quorvel], folder)
+        main = session.wait_window("the main window", TITLE)
 
         # The frame on the screen: the window inside it, and room above for the caption.
-        out = desktop.xdotool("getwindowgeometry", "--shell", main)
-        geometry = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        x, y = int(geometry["X"]), int(geometry["Y"])
-        w, h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        x, y, w, h = session.frame(main)
         if x < 0 or y <= 0 or x + w > SCREEN[0] or y + h > SCREEN[1]:
             raise Failure(f"the window at {x},{y} size {w}x{h} leaves the {SCREEN} screen")
 
@@ -125,7 +103,7 @@ def pictures(args, workdir):
         session.keys("End")
 
         def corner_shown():
-            width, height, rows = capture(session, main, shot)
+            width, height, rows = session.capture(main, shot)
             found = find_block(rows, width, corner)
             # The corner sits at the client area's bottom-right, before the scroll bars.
             return found and found[0] + CORNER > width - 40 and found[1] + CORNER > height - 40
@@ -134,13 +112,13 @@ def pictures(args, workdir):
         # Live preview: Inc changes the window without Render.
         session.activate(main)
         session.keys("alt+v", "l")
-        before = capture(session, main, shot)[2]
+        before = session.capture(main, shot)[2]
         editor = session.open_editor(main)
         session.select_record(editor, 1)
         session.press_inc(editor)
 
         def repainted():
-            return capture(session, main, shot)[2] != before
+            return session.capture(main, shot)[2] != before
         wait_until("the picture to change with live preview and no Render", repainted)
 
         # DEL, then Ctrl+Z: the table is what it was.
@@ -155,21 +133,7 @@ def pictures(args, workdir):
         if written != kept:
             raise Failure(f"after DEL, Ctrl+Z and Ctrl+Z the table is {written}, not {kept}")
 
-        session.activate(main)
-        session.keys("ctrl+q")
-        try:
-            code = program.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("quorvel did not end on Ctrl+Q")
-        if code != 0:
-            raise Failure(f"quorvel ended with exit code {code}")
-    except Failure:
-        if session:
-            print("visible windows: " + session.describe_windows(), file=sys.stderr)
-        print("--- quorvel output ---\n" + desktop.log_text("quorvel.log"), file=sys.stderr)
-        raise
-    finally:
-        desktop.stop()
+        session.close_with(main, "ctrl+q", "Ctrl+Q")
     print("pictures: on screen, corner at 1:1, live preview repaints, undo restores, Ctrl+Q ends")
 
 

@@ -2,6 +2,7 @@
 manager, and the program's windows reached through xdotool with keys and
 clicks, waiting by polling with a bound, never by fixed sleeps."""
 
+import contextlib
 import os
 import select
 import shutil
@@ -43,6 +44,7 @@ class Desktop:
         self.workdir = workdir
         self.processes = []
         self.logs = []
+        self.program_started = False
         self.env = dict(os.environ)
         self.env.pop("WAYLAND_DISPLAY", None)
         home = os.path.join(workdir, "home")
@@ -117,6 +119,11 @@ class Desktop:
         except OSError:
             return ""
 
+    def start_quorvel(self, command, cwd):
+        """Starts the program with its output in quorvel.log; its Session."""
+        self.program_started = True
+        return Session(self, self.spawn(command, "quorvel.log", cwd=cwd))
+
     def stop(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -159,6 +166,9 @@ class Session:
         if self.program.poll() is not None:
             raise Failure(f"quorvel ended early with exit code {self.program.returncode}")
 
+    def wait_window(self, what, name):
+        return wait_until(what, lambda: self.alive() or self.window_named(name))
+
     def wait_new_window(self, what, before):
         def probe():
             self.alive()
@@ -176,9 +186,31 @@ class Session:
         self.desktop.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
     def geometry(self, window):
+        return self.frame(window)[2:]
+
+    def frame(self, window):
+        """x, y, width, height of the window on the screen."""
         out = self.desktop.xdotool("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(values["WIDTH"]), int(values["HEIGHT"])
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def capture(self, window, path):
+        """The window as the X server has it on screen: width, height and
+        its rows as bytes, r, g, b per pixel, top row first."""
+        self.desktop.run(["import", "-window", window, "-depth", "8", path])
+        with open(path, "rb") as f:
+            data = f.read()
+        magic, width, height, maximum, pixels = data.split(maxsplit=4)
+        if magic != b"P6" or maximum != b"255":
+            raise Failure(f"{path} is not an 8-bit PPM")
+        width, height = int(width), int(height)
+        return width, height, [pixels[3 * width * y:3 * width * (y + 1)] for y in range(height)]
+
+    def close_with(self, window, key, what):
+        """Presses key in window and waits for the program to end with 0."""
+        self.activate(window)
+        self.keys(key)
+        wait_for_exit(self.program, what)
 
     def save_picture(self, main, path):
         """File > Save .BMP picture, then the path typed into the save dialog."""
@@ -203,8 +235,7 @@ class Session:
     def open_editor(self, main):
         self.activate(main)
         self.keys("alt+e")
-        editor = wait_until("the boundary editor",
-                            lambda: self.alive() or self.window_named(EDITOR_TITLE))
+        editor = self.wait_window("the boundary editor", EDITOR_TITLE)
         self.activate(editor)
         return editor
 
@@ -229,6 +260,41 @@ class Session:
     def render(self, main):
         self.activate(main)
         self.keys("alt+r")
+
+
+def wait_for_exit(program, what):
+    try:
+        code = program.wait(WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"quorvel did not end after {what}")
+    if code != 0:
+        raise Failure(f"quorvel ended with exit code {code} after {what}")
+
+
+def write_dwells(dwells_program, folder, size, title, seconds=WAIT_SECONDS):
+    """Makes folder and writes its ODWELLS.MAT with quorvel-dwells."""
+    os.makedirs(folder)
+    subprocess.run([dwells_program, "--size", size, "--title", title,
+                    "--output", os.path.join(folder, "ODWELLS.MAT")],
+                   check=True, timeout=seconds, stdout=subprocess.DEVNULL)
+
+
+@contextlib.contextmanager
+def started_desktop(workdir):
+    """A started Desktop, stopped afterwards. A failure inside first reports
+    the visible windows and what the program printed."""
+    desktop = Desktop(workdir)
+    try:
+        desktop.start()
+        yield desktop
+    except Failure:
+        if desktop.program_started:
+            print("visible windows: " + Session(desktop, None).describe_windows(),
+                  file=sys.stderr)
+        print("--- quorvel output ---\n" + desktop.log_text("quorvel.log"), file=sys.stderr)
+        raise
+    finally:
+        desktop.stop()
 
 
 def run_test(name, test, args):
