@@ -41,9 +41,13 @@ void UsageError(const char* program, const std::string& message) {
   std::exit(2);
 }
 
-void OptionError(const char* program, int option, char** argv) {
-  if (option == ':') UsageError(program, std::string(argv[optind - 1]) + " needs a value");
-  UsageError(program, std::string("unknown option ") + argv[optind - 1]);
+int NextOption(const char* program, int argc, char** argv, const option* options) {
+  opterr = 0;  // the errors are ours to word
+  int index = 0;
+  const int next = getopt_long(argc, argv, ":", options, &index);
+  if (next == ':') UsageError(program, std::string(argv[optind - 1]) + " needs a value");
+  if (next == '?') UsageError(program, std::string("unknown option ") + argv[optind - 1]);
+  return next;
 }
 
 void RefuseLeftoverArguments(const char* program, int argc, char** argv) {

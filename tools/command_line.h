@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct option;  // <getopt.h>
+
 // Whole-string parses; false when the text is not such a number.
 bool ParseDouble(const char* text, double* value);
 bool ParseUnsigned(const char* text, std::uint32_t* value);
@@ -14,8 +16,8 @@ bool ParsePair(const char* text, char separator, std::string* first, std::string
 // Prints "<program>: <message>" and a hint to --help on one line; exits 2.
 [[noreturn]] void UsageError(const char* program, const std::string& message);
 
-// The usage errors getopt_long (with a leading ':' in its option string) leaves
-// to the caller: a missing value (':') or an unknown option.
-[[noreturn]] void OptionError(const char* program, int option, char** argv);
+// The next long option, through getopt_long, or -1 after the last. A missing
+// value or an unknown option is a usage error.
+int NextOption(const char* program, int argc, char** argv, const option* options);
 // Exits with a usage error when words are left after the options.
 void RefuseLeftoverArguments(const char* program, int argc, char** argv);

@@ -69,11 +69,7 @@ DwellsArguments ParseDwellsArguments(int argc, char** argv) {
       {"threads", required_argument, nullptr, kThreads},
       {"help", no_argument, nullptr, kHelp},
       {nullptr, 0, nullptr, 0}};
-  opterr = 0;
-  for (;;) {
-    int index = 0;
-    int option = getopt_long(argc, argv, ":", options, &index);
-    if (option == -1) break;
+  for (int option; (option = NextOption(kProgram, argc, argv, options)) != -1;) {
     std::string first, second;
     std::uint32_t number = 0;
     switch (option) {
@@ -116,7 +112,6 @@ DwellsArguments ParseDwellsArguments(int argc, char** argv) {
         arguments.threads = number;
         break;
       case kHelp: arguments.help = true; return arguments;
-      default: OptionError(kProgram, option, argv);
     }
   }
   RefuseLeftoverArguments(kProgram, argc, argv);

@@ -51,18 +51,13 @@ RenderArguments ParseRenderArguments(int argc, char** argv) {
       {"output", required_argument, nullptr, kOutput},
       {"help", no_argument, nullptr, kHelp},
       {nullptr, 0, nullptr, 0}};
-  opterr = 0;
-  for (;;) {
-    int index = 0;
-    int option = getopt_long(argc, argv, ":", options, &index);
-    if (option == -1) break;
+  for (int option; (option = NextOption(kProgram, argc, argv, options)) != -1;) {
     switch (option) {
       case kDwells: arguments.dwells = optarg; break;
       case kBounds: arguments.bounds = optarg; boundsGiven = true; break;
       case kBoundsFrom: arguments.boundsFrom = optarg; break;
       case kOutput: arguments.output = optarg; break;
       case kHelp: arguments.help = true; return arguments;
-      default: OptionError(kProgram, option, argv);
     }
   }
   RefuseLeftoverArguments(kProgram, argc, argv);
