@@ -6,18 +6,10 @@
 
 
 #include "model/thousandths.h"
+#include "tests/support/sample_tables.h"
 #include "tests/support/table_expectations.h"
 
 namespace {
-
-// Fractions 0, 0.25, 0.5, 0.75, 1 on a picture of 1,000,000 pixels.
-BoundaryTable FiveRecords() {
-  BoundaryTable table{};
-  SetDefaultTable(table, 1000000);
-  InsertBoundary(table, 1, 1000000);
-  InsertBoundary(table, 3, 1000000);
-  return table;
-}
 
 TEST(BoundaryMove, StoresWholeThousandthsWithTheTruncatedThreshold) {
   BoundaryTable table = FiveRecords();

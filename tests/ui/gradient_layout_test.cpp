@@ -6,6 +6,7 @@
 
 #include "model/boundary_move.h"
 #include "model/thousandths.h"
+#include "tests/support/sample_tables.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ GradientLayout LayoutOfStrip(int stripWidth) {
       LayOutGradientView(stripWidth + 2 * kGradientMargin + kClosingBlockWidth + 2, 300);
   EXPECT_EQ(layout.stripWidth, stripWidth);
   return layout;
-}
-
-// Fractions 0, 0.25, 0.5, 0.75, 1 on a picture of 1,000,000 pixels.
-BoundaryTable FiveRecords() {
-  BoundaryTable table{};
-  SetDefaultTable(table, 1000000);
-  InsertBoundary(table, 1, 1000000);
-  InsertBoundary(table, 3, 1000000);
-  return table;
 }
 
 // What a drag of the handle of record index by dx pixels stores.
