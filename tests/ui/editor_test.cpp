@@ -31,24 +31,6 @@ std::string EnabledStates(HWND dialog) {
   return states;
 }
 
-std::string Labels(HWND dialog) {
-  std::string labels;
-  for (int row = 0; row < kEditorRows; ++row) {
-    if (row) labels += '|';
-    labels += ControlText(dialog, IDC_BOUND0 + row);
-  }
-  return labels;
-}
-
-// The button that carries the check mark, or -1 for none; -2 for several.
-int CheckedRow(HWND dialog) {
-  int checked = -1;
-  for (int row = 0; row < kEditorRows; ++row) {
-    if (IsChecked(dialog, IDC_BOUND0 + row)) checked = checked == -1 ? row : -2;
-  }
-  return checked;
-}
-
 // The swatch of a row shows its record: rgbLo at the far left inside the
 // outline, rgbHi at the far right inside it.
 void ExpectSwatchShows(HWND dialog, int row, int index) {
@@ -93,10 +75,10 @@ BOOL ChooseFixedColor(CHOOSECOLOR* dialog) {
   return TRUE;
 }
 
-class BoundaryEditor : public ::testing::Test {
+class BoundaryEditor : public ProgramWindowTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    ProgramWindowTest::SetUp();
     chooserRuns = 0;
     chooserOwner = 0;
     WriteRampDwellFile(kWidth, kHeight, "editor");
@@ -106,18 +88,15 @@ class BoundaryEditor : public ::testing::Test {
   }
   void TearDown() override {
     SetChooseColorHandler(nullptr);
-    EXPECT_EQ(CloseProgramWindow(window), 0);
-    ResetProgramState();
+    ProgramWindowTest::TearDown();
   }
-  ScratchFolder folder;
-  HWND window = 0;
 };
 
 TEST_F(BoundaryEditor, FirstOpeningShowsTheDefaultTable) {
   RunInEditor(window, [](HWND dialog) {
     EXPECT_EQ(WindowTextOf(dialog), "Color Boundary Editor");
-    EXPECT_EQ(Labels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
-    EXPECT_EQ(CheckedRow(dialog), 0);
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
+    EXPECT_EQ(CheckedEditorRow(dialog), 0);
     EXPECT_EQ(EnabledStates(dialog), "---+++");
     for (int id : {IDC_BOUND0, IDC_INC, IDC_DEC, IDC_DEL, IDC_INS, IDC_OKBUTTON, IDC_RGBLO,
                    IDC_RGBHI}) {
@@ -136,7 +115,7 @@ TEST_F(BoundaryEditor, EnablesTheButtonsThatFitTheSelectedRecord) {
     for (const auto& step : cases) {
       ClickControl(dialog, IDC_BOUND0 + step.row);
       EXPECT_EQ(selectedBoundary, step.row);
-      EXPECT_EQ(CheckedRow(dialog), step.row);
+      EXPECT_EQ(CheckedEditorRow(dialog), step.row);
       EXPECT_EQ(EnabledStates(dialog), step.states) << "record " << step.row;
     }
     // A blank button is refused, but the rules are applied again.
@@ -145,7 +124,7 @@ TEST_F(BoundaryEditor, EnablesTheButtonsThatFitTheSelectedRecord) {
     EnableWindow(GetDlgItem(dialog, IDC_RGBHI), FALSE);
     ClickControl(dialog, IDC_BOUND0 + 5);
     EXPECT_EQ(selectedBoundary, 0);
-    EXPECT_EQ(CheckedRow(dialog), 0);
+    EXPECT_EQ(CheckedEditorRow(dialog), 0);
     EXPECT_EQ(EnabledStates(dialog), "----++");
   });
 }
@@ -157,7 +136,7 @@ TEST_F(BoundaryEditor, IncMovesTheLabelHalfwayUp) {
     EXPECT_EQ(ControlText(dialog, IDC_BOUND0 + 1), "0.75");
     ClickControl(dialog, IDC_DEC);
     EXPECT_EQ(ControlText(dialog, IDC_BOUND0 + 1), "0.38");  // 375 thousandths
-    EXPECT_EQ(Labels(dialog), "0.00|0.38|1.00|    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.38|1.00|    |    |    |    |    ");
   });
   EXPECT_EQ(boundaryTable.records[1].threshold, 187);  // trunc(500 * 0.375)
 }
@@ -166,28 +145,28 @@ TEST_F(BoundaryEditor, InsAndDelRelabelAndRepaintInTheNewOrder) {
   RunInEditor(window, [](HWND dialog) {
     ClickControl(dialog, IDC_BOUND0 + 1);
     ClickControl(dialog, IDC_INS);
-    EXPECT_EQ(Labels(dialog), "0.00|0.25|0.50|1.00|    |    |    |    ");
-    EXPECT_EQ(CheckedRow(dialog), 1);
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.25|0.50|1.00|    |    |    |    ");
+    EXPECT_EQ(CheckedEditorRow(dialog), 1);
     for (int row = 0; row <= 3; ++row) ExpectSwatchShows(dialog, row, row);
 
     // Give the new record colors of its own, so the order shows after DEL.
     boundaryTable.records[2].rgbLo = Rgb{250, 0, 0};
     boundaryTable.records[2].rgbHi = Rgb{0, 0, 250};
     ClickControl(dialog, IDC_DEL);
-    EXPECT_EQ(Labels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
-    EXPECT_EQ(CheckedRow(dialog), 1);
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
+    EXPECT_EQ(CheckedEditorRow(dialog), 1);
     for (int row = 0; row <= 2; ++row) ExpectSwatchShows(dialog, row, row);
     EXPECT_EQ(boundaryTable.records[1].rgbLo, (Rgb{250, 0, 0}));
 
     // Deleting again leaves the closing record selected; Inc, Dec and DEL
     // stay enabled but change nothing.
     ClickControl(dialog, IDC_DEL);
-    EXPECT_EQ(Labels(dialog), "0.00|1.00|    |    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|1.00|    |    |    |    |    |    ");
     EXPECT_EQ(EnabledStates(dialog), "++++++");
     const BoundaryTable before = boundaryTable;
     for (int id : {IDC_INC, IDC_DEC, IDC_DEL}) ClickControl(dialog, id);
     EXPECT_TRUE(SameTable(boundaryTable, before));
-    EXPECT_EQ(Labels(dialog), "0.00|1.00|    |    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|1.00|    |    |    |    |    |    ");
   });
 }
 
@@ -195,12 +174,12 @@ TEST_F(BoundaryEditor, InsIsRefusedAtEightRecords) {
   ReadTable(window, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 1.0f});
   RunInEditor(window, [](HWND dialog) {
     const std::string labels = "0.00|0.10|0.20|0.30|0.40|0.50|0.60|1.00";
-    EXPECT_EQ(Labels(dialog), labels);
+    EXPECT_EQ(EditorRowLabels(dialog), labels);
     ClickControl(dialog, IDC_BOUND0 + 3);
     const BoundaryTable before = boundaryTable;
     ClickControl(dialog, IDC_INS);
     EXPECT_TRUE(SameTable(boundaryTable, before));
-    EXPECT_EQ(Labels(dialog), labels);
+    EXPECT_EQ(EditorRowLabels(dialog), labels);
     for (int row = 0; row < kEditorRows; ++row) ExpectSwatchShows(dialog, row, row);
   });
 }
@@ -208,8 +187,8 @@ TEST_F(BoundaryEditor, InsIsRefusedAtEightRecords) {
 TEST_F(BoundaryEditor, ShowsTheFirstEightRecordsOfALongerTable) {
   ReadTable(window, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 1.0f});
   RunInEditor(window, [](HWND dialog) {
-    EXPECT_EQ(Labels(dialog), "0.00|0.10|0.20|0.30|0.40|0.50|0.60|0.70");
-    EXPECT_EQ(CheckedRow(dialog), 0);
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.10|0.20|0.30|0.40|0.50|0.60|0.70");
+    EXPECT_EQ(CheckedEditorRow(dialog), 0);
     ClickControl(dialog, IDC_BOUND0 + 7);
     EXPECT_EQ(EnabledStates(dialog), "++++++");
     ClickControl(dialog, IDC_INS);
@@ -219,7 +198,7 @@ TEST_F(BoundaryEditor, ShowsTheFirstEightRecordsOfALongerTable) {
     ClickControl(dialog, IDC_BOUND0 + 2);
     ClickControl(dialog, IDC_DEL);
     EXPECT_EQ(boundaryTable.last, 8);
-    EXPECT_EQ(Labels(dialog), "0.00|0.10|0.30|0.40|0.50|0.60|0.75|0.80");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.10|0.30|0.40|0.50|0.60|0.75|0.80");
     for (int row = 0; row < kEditorRows; ++row) ExpectSwatchShows(dialog, row, row);
   });
 }
@@ -232,8 +211,8 @@ TEST_F(BoundaryEditor, SelectionAboveAShorterTableChangesNothingUntilReselected)
   SetChooseColorHandler(ChooseFixedColor);
   RunInEditor(window, [](HWND dialog) {
     EXPECT_EQ(selectedBoundary, 3);
-    EXPECT_EQ(CheckedRow(dialog), -1);
-    EXPECT_EQ(Labels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
+    EXPECT_EQ(CheckedEditorRow(dialog), -1);
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
     // Inc, Dec and DEL start disabled: their commands go to the procedure.
     const BoundaryTable before = boundaryTable;
     for (int id : {IDC_INC, IDC_DEC, IDC_DEL}) SendMessage(dialog, WM_COMMAND, id, 0);
@@ -243,10 +222,10 @@ TEST_F(BoundaryEditor, SelectionAboveAShorterTableChangesNothingUntilReselected)
     ClickControl(dialog, IDC_RGBHI);
     EXPECT_EQ(chooserRuns, 1);
     EXPECT_EQ(boundaryTable.records[3].rgbHi, (Rgb{1, 2, 3}));
-    EXPECT_EQ(Labels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.50|1.00|    |    |    |    |    ");
     ClickControl(dialog, IDC_BOUND0 + 1);
     EXPECT_EQ(selectedBoundary, 1);
-    EXPECT_EQ(CheckedRow(dialog), 1);
+    EXPECT_EQ(CheckedEditorRow(dialog), 1);
   });
 }
 
@@ -257,10 +236,10 @@ TEST_F(BoundaryEditor, EnterAndEscLeaveItOpenAndTheSelectionStays) {
     PressKey(dialog, VK_ESCAPE);
     PumpMessages();
     EXPECT_EQ(ActiveDialog(), dialog);
-    EXPECT_EQ(CheckedRow(dialog), 2);
+    EXPECT_EQ(CheckedEditorRow(dialog), 2);
   });
   RunInEditor(window, [](HWND dialog) {
-    EXPECT_EQ(CheckedRow(dialog), 2);
+    EXPECT_EQ(CheckedEditorRow(dialog), 2);
     EXPECT_EQ(EnabledStates(dialog), "---+++");
   });
 }

@@ -30,22 +30,14 @@ bool RunQueuedMessages(int* exitCode = nullptr) {
   return false;
 }
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public ProgramWindowTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    ProgramWindowTest::SetUp();
     WriteRampDwellFile(31, 17, "keys");
     window = OpenProgramWindow();
     ASSERT_TRUE(window);
   }
-  void TearDown() override {
-    if (window) {
-      EXPECT_EQ(CloseProgramWindow(window), 0);
-    }
-    ResetProgramState();
-  }
-  ScratchFolder folder;
-  HWND window = 0;
 };
 
 TEST_F(Keyboard, CtrlSIsRefusedUntilCtrlRHasRenderedThenSaves) {

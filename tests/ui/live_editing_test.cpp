@@ -54,42 +54,20 @@ void WriteEvenTable(int count) {
   ASSERT_TRUE(WriteBoundsTo(kBoundsFileName, table));
 }
 
-std::string Labels(HWND dialog) {
-  std::string labels;
-  for (int row = 0; row < kEditorRows; ++row) {
-    if (row) labels += '|';
-    labels += ControlText(dialog, IDC_BOUND0 + row);
-  }
-  return labels;
-}
-
-int CheckedRow(HWND dialog) {
-  int checked = -1;
-  for (int row = 0; row < kEditorRows; ++row) {
-    if (IsChecked(dialog, IDC_BOUND0 + row)) checked = checked == -1 ? row : -2;
-  }
-  return checked;
-}
-
-class LiveEditing : public ::testing::Test {
+class LiveEditing : public ProgramWindowTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    ProgramWindowTest::SetUp();
     WriteDwellFile(kWidth, kHeight, "live", DwellAt);
   }
   void TearDown() override {
     SetChooseColorHandler(nullptr);
-    if (window) {
-      EXPECT_EQ(CloseProgramWindow(window), 0);
-    }
-    ResetProgramState();
+    ProgramWindowTest::TearDown();
   }
   void Open() {
     window = OpenProgramWindow();
     ASSERT_TRUE(window);
   }
-  ScratchFolder folder;
-  HWND window = 0;
 };
 
 TEST_F(LiveEditing, WithLivePreviewIncRepaintsThePictureAndTheEditorStaysOpen) {
@@ -135,11 +113,11 @@ TEST_F(LiveEditing, TwentyFiveRecordsAreAllInReachAndAColorPickedOnTheLastRowsLa
   SetChooseColorHandler(ChooseFixedColor);
   RunInEditor(window, [&](HWND dialog) {
     // Eight rows as ever; the scroll bar says there are more.
-    EXPECT_EQ(Labels(dialog), "0.00|0.04|0.08|0.12|0.17|0.21|0.25|0.29");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.04|0.08|0.12|0.17|0.21|0.25|0.29");
     ASSERT_TRUE(IsControlShown(dialog, IDC_RECORDSCROLL));
     ScrollWith(GetDlgItem(dialog, IDC_RECORDSCROLL), SB_CTL, SB_BOTTOM);
-    EXPECT_EQ(Labels(dialog), "0.71|0.75|0.79|0.83|0.88|0.92|0.96|1.00");
-    EXPECT_EQ(CheckedRow(dialog), -1) << "record 0 is out of view";
+    EXPECT_EQ(EditorRowLabels(dialog), "0.71|0.75|0.79|0.83|0.88|0.92|0.96|1.00");
+    EXPECT_EQ(CheckedEditorRow(dialog), -1) << "record 0 is out of view";
 
     ClickControl(dialog, IDC_BOUND0 + 6);
     EXPECT_EQ(selectedBoundary, 23);
@@ -149,7 +127,7 @@ TEST_F(LiveEditing, TwentyFiveRecordsAreAllInReachAndAColorPickedOnTheLastRowsLa
 
     ClickControl(dialog, IDC_BOUND0 + 7);
     EXPECT_EQ(selectedBoundary, 24);
-    EXPECT_EQ(CheckedRow(dialog), 7);
+    EXPECT_EQ(CheckedEditorRow(dialog), 7);
     EXPECT_FALSE(IsControlEnabled(dialog, IDC_RGBHI)) << "the closing record's rules hold";
     chosenColor = RGB(4, 5, 6);
     ClickControl(dialog, IDC_RGBLO);
@@ -165,7 +143,7 @@ TEST_F(LiveEditing, TwentyFiveRecordsAreAllInReachAndAColorPickedOnTheLastRowsLa
     EXPECT_NE(tip.find("RGB-lo (189, 40, 66)"), std::string::npos) << tip;
   });
   // The next opening shows the selection where it is.
-  RunInEditor(window, [&](HWND dialog) { EXPECT_EQ(CheckedRow(dialog), 7); });
+  RunInEditor(window, [&](HWND dialog) { EXPECT_EQ(CheckedEditorRow(dialog), 7); });
 }
 
 TEST_F(LiveEditing, TablesOfUpToEightRecordsShowNoScrollBar) {
@@ -173,7 +151,7 @@ TEST_F(LiveEditing, TablesOfUpToEightRecordsShowNoScrollBar) {
   Open();
   RunInEditor(window, [&](HWND dialog) {
     EXPECT_FALSE(IsControlShown(dialog, IDC_RECORDSCROLL));
-    EXPECT_EQ(Labels(dialog), "0.00|0.14|0.29|0.43|0.57|0.71|0.86|1.00");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.14|0.29|0.43|0.57|0.71|0.86|1.00");
   });
 }
 
@@ -187,14 +165,14 @@ TEST_F(LiveEditing, UndoAfterDelRestoresTheTableFieldForFieldAndRedoDeletesAgain
     ClickControl(dialog, IDC_DEL);
     deleted = boundaryTable;
     ASSERT_EQ(boundaryTable.last, 2);
-    EXPECT_EQ(Labels(dialog), "0.00|0.67|1.00|    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.67|1.00|    |    |    |    |    ");
 
     ClickControl(dialog, IDC_UNDO);
     EXPECT_TRUE(SameTable(boundaryTable, before));
-    EXPECT_EQ(Labels(dialog), "0.00|0.33|0.67|1.00|    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.33|0.67|1.00|    |    |    |    ");
     ClickControl(dialog, IDC_REDO);
     EXPECT_TRUE(SameTable(boundaryTable, deleted));
-    EXPECT_EQ(Labels(dialog), "0.00|0.67|1.00|    |    |    |    |    ");
+    EXPECT_EQ(EditorRowLabels(dialog), "0.00|0.67|1.00|    |    |    |    |    ");
 
     // Keys do the same, and Revert goes back to the opening table.
     PressKeyWith(dialog, 'Z', MK_CONTROL);
@@ -290,7 +268,7 @@ TEST_F(LiveEditing, ACtrlClickOnThePictureSelectsTheRecordThatColorsIt) {
     EXPECT_EQ(selectedBoundary, 0);
     ClickClient(window, 13, 17, MK_CONTROL);
     EXPECT_EQ(selectedBoundary, 2);
-    EXPECT_EQ(CheckedRow(dialog), 2);
+    EXPECT_EQ(CheckedEditorRow(dialog), 2);
     EXPECT_TRUE(IsControlEnabled(dialog, IDC_DEL));
   });
 }
@@ -302,17 +280,17 @@ TEST_F(LiveEditing, ArrowKeysMoveTheSelectionAndAControlHasTheFocus) {
     EXPECT_NE(FocusedControl(dialog), 0);
     PressKeyWith(dialog, VK_DOWN, 0);
     EXPECT_EQ(selectedBoundary, 1);
-    EXPECT_EQ(CheckedRow(dialog), 1);
+    EXPECT_EQ(CheckedEditorRow(dialog), 1);
     EXPECT_TRUE(IsControlEnabled(dialog, IDC_INC));
     PressKeyWith(dialog, VK_END, 0);
     EXPECT_EQ(selectedBoundary, 11);
-    EXPECT_EQ(CheckedRow(dialog), 7) << "scrolled so the closing record shows";
+    EXPECT_EQ(CheckedEditorRow(dialog), 7) << "scrolled so the closing record shows";
     EXPECT_EQ(ControlText(dialog, IDC_BOUND0 + 7), "1.00");
     PressKeyWith(dialog, VK_UP, 0);
     EXPECT_EQ(selectedBoundary, 10);
     PressKeyWith(dialog, VK_HOME, 0);
     EXPECT_EQ(selectedBoundary, 0);
-    EXPECT_EQ(CheckedRow(dialog), 0);
+    EXPECT_EQ(CheckedEditorRow(dialog), 0);
     PressKeyWith(dialog, VK_UP, 0);
     EXPECT_EQ(selectedBoundary, 0);
   });

@@ -32,15 +32,8 @@ void WriteBusyDwellFile(int width, int height) {
   });
 }
 
-class PictureViewTest : public ::testing::Test {
+class PictureViewTest : public ProgramWindowTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-  void TearDown() override {
-    if (window) {
-      EXPECT_EQ(CloseProgramWindow(window), 0);
-    }
-    ResetProgramState();
-  }
   void Open(int width, int height) {
     WriteBusyDwellFile(width, height);
     window = OpenProgramWindow();
@@ -56,8 +49,6 @@ class PictureViewTest : public ::testing::Test {
     GetScrollInfo(window, bar, &info);
     return info.nPos;
   }
-  ScratchFolder folder;
-  HWND window = 0;
 };
 
 TEST_F(PictureViewTest, ALargePictureOpensOnTheScreenAndScrollsToItsCornerAtOneToOne) {

@@ -20,22 +20,14 @@ namespace {
 
 constexpr const char* kTitle = "Seahorse valley, 31 x 17";
 
-class SaveAndReport : public ::testing::Test {
+class SaveAndReport : public ProgramWindowTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    ProgramWindowTest::SetUp();
     // Before any MessageCapture: starting installs the real boxes.
     StartWindowSystem();
     WriteRampDwellFile(31, 17, kTitle);
   }
-  void TearDown() override {
-    if (window) {
-      EXPECT_EQ(CloseProgramWindow(window), 0);
-    }
-    ResetProgramState();
-  }
-  ScratchFolder folder;
-  HWND window = 0;
 };
 
 TEST(TitleAsFileName, KeepsWhatANameCanHold) {

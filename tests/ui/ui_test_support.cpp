@@ -126,3 +126,20 @@ void RunInEditor(HWND mainWindow, const std::function<void(HWND)>& body) {
   EXPECT_TRUE(ran) << "the editor did not come up";
   EXPECT_EQ(ActiveDialog(), HWND()) << "the editor is still open";
 }
+
+std::string EditorRowLabels(HWND dialog) {
+  std::string labels;
+  for (int row = 0; row < kEditorRows; ++row) {
+    if (row) labels += '|';
+    labels += ControlText(dialog, IDC_BOUND0 + row);
+  }
+  return labels;
+}
+
+int CheckedEditorRow(HWND dialog) {
+  int checked = -1;
+  for (int row = 0; row < kEditorRows; ++row) {
+    if (IsChecked(dialog, IDC_BOUND0 + row)) checked = checked == -1 ? row : -2;
+  }
+  return checked;
+}

@@ -3,6 +3,8 @@
 // WinMain does it, and the editor run from the Edit command.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,3 +50,24 @@ std::uint32_t Opaque(Rgb color);
 // Opens the editor through the Edit command, runs body while it is up, then
 // closes it with OK (unless body closed it already).
 void RunInEditor(HWND mainWindow, const std::function<void(HWND dialog)>& body);
+
+// The editor's row labels joined by '|', and the row whose button carries the
+// check mark: -1 for none, -2 for several.
+std::string EditorRowLabels(HWND dialog);
+int CheckedEditorRow(HWND dialog);
+
+// A test of the program's window in a scratch folder of its own: starts from a
+// fresh state, and at the end closes the window, if one was opened, expecting
+// exit code 0, and resets the state again.
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProgramState(); }
+  void TearDown() override {
+    if (window) {
+      EXPECT_EQ(CloseProgramWindow(window), 0);
+    }
+    ResetProgramState();
+  }
+  ScratchFolder folder;
+  HWND window = 0;
+};
