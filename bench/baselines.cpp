@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "image/picture.h"
 
@@ -55,6 +57,16 @@ void PackRows(std::size_t firstRow, std::size_t endRow) {
       PackRowPlain(dwell, out, 0, width);
     }
   }
+}
+
+void PackRowsInParts(unsigned threads) {
+  const std::size_t height = picture.height;
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) {
+    pool.emplace_back(PackRows, height * t / threads, height * (t + 1) / threads);
+  }
+  PackRows(0, height / threads);
+  for (std::thread& worker : pool) worker.join();
 }
 
 bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes) {

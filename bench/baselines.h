@@ -10,6 +10,9 @@
 // bytes as the row's pixels: the memory traffic of a render pass, 4 bytes
 // read and 3 written a pixel, vectorized where the processor has AVX2.
 void PackRows(std::size_t firstRow, std::size_t endRow);
+// PackRows over the whole picture in threads parts, one part on the calling
+// thread, as the render pass spreads its rows.
+void PackRowsInParts(unsigned threads);
 
 // The whole file into buffer in one read; false on a short read.
 bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +10,12 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/picture.h"
 #include "model/boundary_file.h"
+#include "platform/stretch_pixels.h"
 #include "tools/dwell_file_writer.h"
 #include "tools/mandelbrot.h"
 #include "tools/rank_scale.h"
@@ -63,6 +66,29 @@ const int* BenchSizes(int* count) {
   const char* large = std::getenv("QUORVEL_BENCH_8192");
   *count = large != nullptr && std::string(large) == "0" ? 2 : 3;
   return sizes;
+}
+
+void SizeArgs(benchmark::internal::Benchmark* b) {
+  int count = 0;
+  const int* sizes = BenchSizes(&count);
+  for (int i = 0; i < count; ++i) b->Arg(sizes[i]);
+}
+
+void CountPicturePixels(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picture.pixelCount));
+  state.counters["pixels"] = picture.pixelCount;
+}
+
+unsigned AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+void PaintFit(std::vector<std::uint32_t>& screen) {
+  const int byWidth = picture.height * kScreenWidth / picture.width;
+  const int width = byWidth <= kScreenHeight ? kScreenWidth
+                                             : picture.width * kScreenHeight / picture.height;
+  const int height = byWidth <= kScreenHeight ? byWidth : kScreenHeight;
+  const PixelRows rows{picture.pixels, picture.width, picture.height, picture.stride, true};
+  const StretchArea area{0, 0, picture.width, picture.height, width, height, 0, 0, width, height};
+  StretchPixels(rows, area, screen.data(), kScreenWidth, 0);
 }
 
 const std::string& ScratchFolderPath() {

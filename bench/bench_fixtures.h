@@ -2,13 +2,30 @@
 // dwell files in a scratch folder, and the boundary tables they are colored with.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/boundary_table.h"
 
 // Square sizes to run: 1024, 4096 and 8192 (QUORVEL_BENCH_8192=0 leaves out 8192).
 const int* BenchSizes(int* count);
+// One run per size of BenchSizes, the size as range(0).
+void SizeArgs(benchmark::internal::Benchmark* b);
+// Counts the picture's pixels as the items each iteration did.
+void CountPicturePixels(benchmark::State& state);
+// The threads the plain baselines split their work into.
+unsigned AllCores();
+
+// The screen the picture's fitted repaint goes to.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1200;
+// Paints the whole picture into a kScreenWidth x kScreenHeight screen at the
+// largest size that fits, kept to its shape, as the window's WM_PAINT asks
+// for Fit.
+void PaintFit(std::vector<std::uint32_t>& screen);
 
 // A dwell file of size x size for the default view, made once per run.
 const std::string& MandelbrotFile(int size);

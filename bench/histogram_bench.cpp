@@ -13,8 +13,6 @@
 
 namespace {
 
-unsigned AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 void SizeAndThreadArgs(benchmark::internal::Benchmark* b) {
   int count = 0;
   const int* sizes = BenchSizes(&count);
@@ -29,11 +27,6 @@ void LoadMandelbrot(benchmark::State& state) {
   LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
 }
 
-void PerPixel(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picture.pixelCount));
-  state.counters["pixels"] = picture.pixelCount;
-}
-
 void BM_Histogram(benchmark::State& state) {
   LoadMandelbrot(state);
   auto histogram = std::make_unique<PictureHistogram>();
@@ -42,7 +35,7 @@ void BM_Histogram(benchmark::State& state) {
                          static_cast<unsigned>(state.range(1)));
     benchmark::DoNotOptimize(histogram->bins[0]);
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 void SumValues(const std::int32_t* dwells, std::size_t first, std::size_t end, std::uint32_t* out) {
@@ -66,7 +59,7 @@ void BM_HistogramBaseline(benchmark::State& state) {
     for (std::thread& worker : pool) worker.join();
     benchmark::DoNotOptimize(sums.data());
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 BENCHMARK(BM_HistogramBaseline)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

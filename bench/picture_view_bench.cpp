@@ -16,42 +16,13 @@
 #include "image/picture.h"
 #include "image/render.h"
 #include "model/boundary_table.h"
-#include "platform/stretch_pixels.h"
 
 namespace {
-
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1200;
-
-unsigned AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
-
-void SizeArgs(benchmark::internal::Benchmark* b) {
-  int count = 0;
-  const int* sizes = BenchSizes(&count);
-  for (int i = 0; i < count; ++i) b->Arg(sizes[i]);
-}
-
-void PerPixel(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picture.pixelCount));
-  state.counters["pixels"] = picture.pixelCount;
-}
 
 void Load(benchmark::State& state) {
   const auto size = static_cast<int>(state.range(0));
   LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
   RenderPicture();
-}
-
-// What the window paints for Fit: the whole picture at the largest size
-// that fits the screen, kept to its shape, as the window's WM_PAINT asks.
-void PaintFit(std::vector<std::uint32_t>& screen) {
-  const int byWidth = picture.height * kScreenWidth / picture.width;
-  const int width = byWidth <= kScreenHeight ? kScreenWidth
-                                             : picture.width * kScreenHeight / picture.height;
-  const int height = byWidth <= kScreenHeight ? byWidth : kScreenHeight;
-  const PixelRows rows{picture.pixels, picture.width, picture.height, picture.stride, true};
-  const StretchArea area{0, 0, picture.width, picture.height, width, height, 0, 0, width, height};
-  StretchPixels(rows, area, screen.data(), kScreenWidth, 0);
 }
 
 void BM_LivePreview(benchmark::State& state) {
@@ -70,26 +41,20 @@ void BM_LivePreview(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 void BM_LivePreviewBaseline(benchmark::State& state) {
   Load(state);
   const unsigned threads = AllCores();
-  const std::size_t height = picture.height;
   std::vector<std::uint32_t> screen(std::size_t{kScreenWidth} * kScreenHeight);
   for (auto _ : state) {
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-      pool.emplace_back(PackRows, height * t / threads, height * (t + 1) / threads);
-    }
-    PackRows(0, height / threads);
-    for (std::thread& worker : pool) worker.join();
+    PackRowsInParts(threads);
     PaintFit(screen);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 void BM_FitPaint(benchmark::State& state) {
@@ -100,7 +65,7 @@ void BM_FitPaint(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 // Every byte of the pixel rows read once, eight at a time, on all cores, and
@@ -136,7 +101,7 @@ void BM_FitPaintBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  PerPixel(state);
+  CountPicturePixels(state);
 }
 
 BENCHMARK(BM_LivePreviewBaseline)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

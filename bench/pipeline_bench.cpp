@@ -34,12 +34,6 @@ std::size_t Pixels(const benchmark::State& state) {
   return static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(0));
 }
 
-void SizeArgs(benchmark::internal::Benchmark* b) {
-  int count = 0;
-  const int* sizes = BenchSizes(&count);
-  for (int i = 0; i < count; ++i) b->Arg(sizes[i]);
-}
-
 void SizeAndThreadArgs(benchmark::internal::Benchmark* b) {
   int count = 0;
   const int* sizes = BenchSizes(&count);
