@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "image/picture.h"
 #include "model/boundary_file.h"
 #include "platform/stretch_pixels.h"
@@ -170,4 +171,21 @@ void LoadPictureOrDie(const std::string& path, const BoundaryTable& table) {
   if (code != kLoadOk) Die(path + ": " + (LoadResultText(code) ? LoadResultText(code) : "?"));
   InitBitmapHeader();
   boundaryTable = table;
+}
+
+void LoadStripedMandelbrot(const benchmark::State& state) {
+  const auto size = static_cast<int>(state.range(0));
+  LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
+}
+
+void MeasurePackRowsAndFitPaint(benchmark::State& state) {
+  const unsigned threads = AllCores();
+  std::vector<std::uint32_t> screen(std::size_t{kScreenWidth} * kScreenHeight);
+  for (auto _ : state) {
+    PackRowsInParts(threads);
+    PaintFit(screen);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  CountPicturePixels(state);
 }

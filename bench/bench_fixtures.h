@@ -47,3 +47,9 @@ BoundaryTable CostlyTable(int index, std::uint32_t pixelCount);
 
 // Loads path into the picture with table in place; aborts the run on failure.
 void LoadPictureOrDie(const std::string& path, const BoundaryTable& table);
+// The default view's picture of range(0) x range(0) with the striped table.
+void LoadStripedMandelbrot(const benchmark::State& state);
+
+// The plain baseline of a repaint with live preview, on the loaded picture:
+// the render pass's memory traffic on every core, then the same fitted paint.
+void MeasurePackRowsAndFitPaint(benchmark::State& state);

@@ -19,9 +19,8 @@
 namespace {
 
 void BM_DragStep(benchmark::State& state) {
-  const auto size = static_cast<int>(state.range(0));
-  const auto pixelCount = static_cast<std::uint32_t>(size) * size;
-  LoadPictureOrDie(MandelbrotFile(size), StripedTable(pixelCount));
+  LoadStripedMandelbrot(state);
+  const std::uint32_t pixelCount = picture.pixelCount;
   auto histogram = std::make_unique<PictureHistogram>();
   TakePictureHistogram(picture.dwells, picture.pixelCount, histogram.get());
   const GradientLayout layout = LayOutGradientView(1034, 260);
@@ -47,17 +46,8 @@ void BM_DragStep(benchmark::State& state) {
 
 // The render pass's memory traffic on every core, and the same fitted paint.
 void BM_DragStepBaseline(benchmark::State& state) {
-  const auto size = static_cast<int>(state.range(0));
-  LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
-  const unsigned threads = AllCores();
-  std::vector<std::uint32_t> screen(std::size_t{kScreenWidth} * kScreenHeight);
-  for (auto _ : state) {
-    PackRowsInParts(threads);
-    PaintFit(screen);
-    benchmark::DoNotOptimize(screen.data());
-    benchmark::ClobberMemory();
-  }
-  CountPicturePixels(state);
+  LoadStripedMandelbrot(state);
+  MeasurePackRowsAndFitPaint(state);
 }
 
 BENCHMARK(BM_DragStepBaseline)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,13 +22,8 @@ void SizeAndThreadArgs(benchmark::internal::Benchmark* b) {
   }
 }
 
-void LoadMandelbrot(benchmark::State& state) {
-  const auto size = static_cast<int>(state.range(0));
-  LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
-}
-
 void BM_Histogram(benchmark::State& state) {
-  LoadMandelbrot(state);
+  LoadStripedMandelbrot(state);
   auto histogram = std::make_unique<PictureHistogram>();
   for (auto _ : state) {
     TakePictureHistogram(picture.dwells, picture.pixelCount, histogram.get(),
@@ -46,7 +41,7 @@ void SumValues(const std::int32_t* dwells, std::size_t first, std::size_t end, s
 
 // Every dwell value read once, split among the threads as the histogram is.
 void BM_HistogramBaseline(benchmark::State& state) {
-  LoadMandelbrot(state);
+  LoadStripedMandelbrot(state);
   const auto threads = static_cast<std::size_t>(state.range(1));
   const std::size_t pixels = picture.pixelCount;
   std::vector<std::uint32_t> sums(threads);

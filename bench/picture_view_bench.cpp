@@ -20,8 +20,7 @@
 namespace {
 
 void Load(benchmark::State& state) {
-  const auto size = static_cast<int>(state.range(0));
-  LoadPictureOrDie(MandelbrotFile(size), StripedTable(static_cast<std::uint32_t>(size) * size));
+  LoadStripedMandelbrot(state);
   RenderPicture();
 }
 
@@ -46,15 +45,7 @@ void BM_LivePreview(benchmark::State& state) {
 
 void BM_LivePreviewBaseline(benchmark::State& state) {
   Load(state);
-  const unsigned threads = AllCores();
-  std::vector<std::uint32_t> screen(std::size_t{kScreenWidth} * kScreenHeight);
-  for (auto _ : state) {
-    PackRowsInParts(threads);
-    PaintFit(screen);
-    benchmark::DoNotOptimize(screen.data());
-    benchmark::ClobberMemory();
-  }
-  CountPicturePixels(state);
+  MeasurePackRowsAndFitPaint(state);
 }
 
 void BM_FitPaint(benchmark::State& state) {
