@@ -11,11 +11,10 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 """
 
 import argparse
-import os
 import struct
 import sys
 
-from two_bands import PIXEL_COUNT, TITLE, check_band_moved, read_dwells, write_demo_folder
+from two_bands import PIXEL_COUNT, check_band_moved, open_and_save_first, write_demo
 from xsession import run_test, started_desktop
 
 GRADIENT_TITLE = "Gradient( - .*)?"  # the caption names the selected boundary
@@ -30,18 +29,9 @@ def float32(value):
 
 
 def smoke(args, workdir):
-    folder = os.path.join(workdir, "demo")
-    write_demo_folder(folder, args.dwells)
-    dwells = read_dwells(os.path.join(folder, "ODWELLS.MAT"))
-    first = os.path.join(workdir, "pictures", "first.bmp")
-    second = os.path.join(workdir, "pictures", "second.bmp")
-    os.makedirs(os.path.dirname(first))
-
+    folder, dwells, first, second = write_demo(workdir, args.dwells)
     with started_desktop(workdir) as desktop:
-        session = desktop.start_quorvel([args.quorvel], folder)
-        main = session.wait_window("the main window titled " + TITLE, TITLE)
-        session.render(main)
-        session.save_picture(main, first)
+        session, main = open_and_save_first(desktop, args.quorvel, folder, first)
 
         session.activate(main)
         session.keys("ctrl+g")

@@ -16,8 +16,8 @@ import os
 import subprocess
 import sys
 
-from two_bands import (BOUNDS_AFTER, BOUNDS_BEFORE, HEIGHT, THRESHOLD_AFTER, TITLE, WIDTH,
-                       check_band_moved, read_bmp, read_dwells, write_demo_folder)
+from two_bands import (BOUNDS_AFTER, BOUNDS_BEFORE, HEIGHT, THRESHOLD_AFTER, WIDTH,
+                       check_band_moved, open_and_save_first, read_bmp, write_demo)
 from xsession import WAIT_SECONDS, Failure, run_test, started_desktop, wait_until
 
 
@@ -53,18 +53,9 @@ def check_same_as_renderer(render_program, folder, bounds_text, picture, scratch
 
 
 def smoke(args, workdir):
-    folder = os.path.join(workdir, "demo")
-    write_demo_folder(folder, args.dwells)
-    dwells = read_dwells(os.path.join(folder, "ODWELLS.MAT"))
-    first = os.path.join(workdir, "pictures", "first.bmp")
-    second = os.path.join(workdir, "pictures", "second.bmp")
-    os.makedirs(os.path.dirname(first))
-
+    folder, dwells, first, second = write_demo(workdir, args.dwells)
     with started_desktop(workdir) as desktop:
-        session = desktop.start_quorvel([args.quorvel], folder)
-        main = session.wait_window("the main window titled " + TITLE, TITLE)
-        session.render(main)
-        session.save_picture(main, first)
+        session, main = open_and_save_first(desktop, args.quorvel, folder, first)
         check_window_shows(session, main, first, workdir)
         editor = session.open_editor(main)
         session.select_record(editor, 1)

@@ -25,10 +25,27 @@ THRESHOLD_BEFORE = PIXEL_COUNT // 2
 THRESHOLD_AFTER = PIXEL_COUNT * 3 // 4
 
 
-def write_demo_folder(folder, dwells_program):
+def write_demo(workdir, dwells_program):
+    """The demo folder with its files written, its dwell values, and the
+    paths for the pictures before and after the move."""
+    folder = os.path.join(workdir, "demo")
     write_dwells(dwells_program, folder, f"{WIDTH}x{HEIGHT}", TITLE)
     with open(os.path.join(folder, "BOUNDS.QVL"), "w") as f:
         f.write(BOUNDS_BEFORE)
+    first = os.path.join(workdir, "pictures", "first.bmp")
+    second = os.path.join(workdir, "pictures", "second.bmp")
+    os.makedirs(os.path.dirname(first))
+    return folder, read_dwells(os.path.join(folder, "ODWELLS.MAT")), first, second
+
+
+def open_and_save_first(desktop, quorvel, folder, first):
+    """Starts the program in the demo folder, renders and saves the picture
+    before the move; the Session and the main window."""
+    session = desktop.start_quorvel([quorvel], folder)
+    main = session.wait_window("the main window titled " + TITLE, TITLE)
+    session.render(main)
+    session.save_picture(main, first)
+    return session, main
 
 
 def read_dwells(path):
