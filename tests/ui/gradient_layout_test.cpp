@@ -98,7 +98,9 @@ TEST(GradientLayout, APressFindsHandlesBandsAndTheClosingBlock) {
     EXPECT_EQ(hit.part, c.part) << c.x << "," << c.y;
     if (hit.part == GradientPart::kNothing) continue;
     EXPECT_EQ(hit.record, c.record) << c.x << "," << c.y;
-    if (hit.part == GradientPart::kBand) EXPECT_EQ(hit.upperEnd, c.upperEnd) << c.x;
+    if (hit.part == GradientPart::kBand) {
+      EXPECT_EQ(hit.upperEnd, c.upperEnd) << c.x;
+    }
   }
   // A boundary pushed against the first record's column is still the one grabbed.
   BoundaryTable squeezed = FiveRecords();
