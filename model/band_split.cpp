@@ -20,7 +20,7 @@ Rgb ColorPartWay(Rgb lo, Rgb hi, double t) {
 }
 
 bool InsertBoundaryAt(BoundaryTable& table, int band, int thousandths, std::uint32_t pixelCount) {
-  if (!(band >= 0 && band < table.last && table.last < 7)) return false;
+  if (!(band >= 0 && band < table.last && table.last < kMostInsertedRecords - 1)) return false;
   const Boundary opening = table.records[band];
   const float end = table.records[band + 1].fraction;
   const MoveRange room = ThousandthsBetween(opening.fraction, end);
