@@ -58,7 +58,6 @@ void TakeBinEdges(std::uint32_t pixelCount, BinEdges* edges) {
   while ((static_cast<std::uint64_t>(pixelCount) >> shift) > (std::uint64_t{1} << kCellBits)) ++shift;
   edges->shift = shift;
   const std::size_t cellCount = ((std::uint64_t{pixelCount} - 1) >> shift) + 1;
-  edges->cells.resize(cellCount);
   edges->cells.resize(cellCount + 2);
   int bin = 0;
   for (std::size_t c = 0; c < cellCount; ++c) {
