@@ -1,18 +1,15 @@
 // One dwell value to one color: the value-0 rule, the first-match band scan,
 // the stripe choice and the interpolation inside the band.
 #include "image/color_arithmetic.h"
+#include "image/dwell_record.h"
 #include "image/picture.h"
 #include "image/render.h"
 
 Rgb ColorOfDwell(std::int32_t value) {
   const BoundaryTable& table = boundaryTable;
   const int last = table.last;
-  const Boundary& closing = table.records[last];
-  if (value == 0) {
-    return static_cast<std::uint32_t>(closing.threshold) == picture.pixelCount ? closing.rgbLo : kBlack;
-  }
-  int i = 0;
-  while (i < last && table.records[i + 1].threshold <= value) ++i;
+  const int i = RecordOfDwell(table, picture.pixelCount, value);
+  if (value == 0) return i < 0 ? kBlack : table.records[i].rgbLo;
   const Boundary& band = table.records[i];
   const bool alternate = band.stripe != 0 && InAlternateStripe(value, band.stripe);
   const Rgb from = alternate ? band.altLo : band.rgbLo;
