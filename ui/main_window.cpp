@@ -107,8 +107,7 @@ void PickRecordAt(WPARAM keys, LPARAM point) {
   if (!(keys & (MK_CONTROL | MK_SHIFT)) || !picture.dwells) return;
   int x = 0, y = 0;
   if (!PicturePixelAt(GET_X_LPARAM(point), GET_Y_LPARAM(point), &x, &y)) return;
-  const std::size_t index = static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x;
-  const int record = RecordOfDwell(boundaryTable, picture.pixelCount, picture.dwells[index]);
+  const int record = RecordOfDwell(boundaryTable, picture.pixelCount, DwellAtPixel(x, y));
   if (record >= 0) SelectRecordInEditor(record);
 }
 
@@ -117,9 +116,7 @@ void MarkPointerInGradientView(int clientX, int clientY) {
   if (!GradientViewOpen()) return;
   int x = 0, y = 0;
   const bool over = picture.dwells && PicturePixelAt(clientX, clientY, &x, &y);
-  const std::size_t index =
-      over ? static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x : 0;
-  MarkPictureValueInGradientView(over, over ? picture.dwells[index] : 0);
+  MarkPictureValueInGradientView(over, over ? DwellAtPixel(x, y) : 0);
 }
 
 // False when the id is not one of the menu's commands.

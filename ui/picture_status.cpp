@@ -33,8 +33,7 @@ void SetStatusLineShown(HWND window, bool shown) {
 }
 
 std::string PixelStatusText(int x, int y) {
-  const std::size_t index = static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x;
-  const std::int32_t dwell = picture.dwells[index];
+  const std::int32_t dwell = DwellAtPixel(x, y);
   const int record = RecordOfDwell(boundaryTable, picture.pixelCount, dwell);
   char recordText[96];
   if (record < 0) {

@@ -1,6 +1,7 @@
 #include "ui/picture_view.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "image/picture.h"
@@ -206,6 +207,10 @@ bool PicturePixelAt(int clientX, int clientY, int* x, int* y) {
   *x = static_cast<int>(shownX * picture.width / ShownWidth());
   *y = static_cast<int>(shownY * picture.height / ShownHeight());
   return true;
+}
+
+std::int32_t DwellAtPixel(int x, int y) {
+  return picture.dwells[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x];
 }
 
 bool ScrollPictureByKey(HWND window, WPARAM key, LPARAM state) {

@@ -3,6 +3,8 @@
 // scroll bars that appear when it does not fit.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 struct PictureView {
@@ -43,3 +45,6 @@ bool ScrollPictureByKey(HWND window, WPARAM key, LPARAM state);
 // The picture pixel (column, row from the top) under a point of the client
 // area; false beyond the picture.
 bool PicturePixelAt(int clientX, int clientY, int* x, int* y);
+// The dwell value of a picture pixel (column, row from the top); the dwells
+// are stored bottom-up.
+std::int32_t DwellAtPixel(int x, int y);
