@@ -82,12 +82,17 @@ void SetRowTip(HWND dialog, int row, const std::string& tip) {
   SetControlToolTip(GetDlgItem(dialog, IDC_SWATCH0 + row), tip.c_str());
 }
 
-// Records not in view have no button; their labels go nowhere.
+// Records not in view have no button; their labels and tips go nowhere.
+void SetTip(HWND dialog, int index) {
+  if (index < 0 || !Shown(index)) return;
+  SetRowTip(dialog, RowOf(index), RecordTip(index));
+}
+
 void SetLabel(HWND dialog, int index) {
   if (index < 0 || !Shown(index)) return;
   SetDlgItemText(dialog, IDC_BOUND0 + RowOf(index),
                  BoundaryLabel(boundaryTable.records[index].fraction).c_str());
-  SetRowTip(dialog, RowOf(index), RecordTip(index));
+  SetTip(dialog, index);
 }
 
 void SetLabels(HWND dialog, int first, int last) {
@@ -281,12 +286,12 @@ bool OnCommand(HWND dialog, int id) {
     case IDC_RGBLO:
       PickColor(SelectedRecord().rgbLo, dialog);
       SyncClosingColor(boundaryTable, selectedBoundary);
-      if (Shown(selectedBoundary)) SetRowTip(dialog, RowOf(selectedBoundary), RecordTip(selectedBoundary));
+      SetTip(dialog, selectedBoundary);
       CommitTableChange(before);
       return true;
     case IDC_RGBHI:
       PickColor(SelectedRecord().rgbHi, dialog);
-      if (Shown(selectedBoundary)) SetRowTip(dialog, RowOf(selectedBoundary), RecordTip(selectedBoundary));
+      SetTip(dialog, selectedBoundary);
       CommitTableChange(before);
       return true;
     case IDC_OKBUTTON:
