@@ -124,6 +124,13 @@ QPainter* PainterOf(HDC dc, QRect* paintRegion) {
   return context->painter;
 }
 
+QRect ReachablePart(const QPainter& painter, const QRect& paintRegion, QRect target) {
+  if (painter.hasClipping()) target &= painter.clipBoundingRect().toAlignedRect();
+  if (!paintRegion.isEmpty()) target &= paintRegion;
+  if (painter.device()) target &= DeviceRect(*painter.device());
+  return target;
+}
+
 }  // namespace layer
 
 using namespace layer;
@@ -250,10 +257,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   QPainter& painter = *context->painter;
   const QRect target(xDest, yDest, static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)),
                      static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF)));
-  QRect visible = target;
-  if (painter.hasClipping()) visible &= painter.clipBoundingRect().toAlignedRect();
-  if (!context->paintRegion.isEmpty()) visible &= context->paintRegion;
-  if (painter.device()) visible &= DeviceRect(*painter.device());
+  const QRect visible = ReachablePart(painter, context->paintRegion, target);
   if (visible.isEmpty()) return static_cast<int>(scanLines);
 
   // Device column of image column c: xDest - xSrc + c. Device row of memory

@@ -173,6 +173,9 @@ bool Painting();
 // The painter behind a device context (null when it draws nowhere) and, for a
 // paint's context, the region Qt asked for (empty otherwise).
 QPainter* PainterOf(HDC dc, QRect* paintRegion);
+// The part of target a painter can reach: inside its clip, the paint's region
+// (when not empty) and its device.
+QRect ReachablePart(const QPainter& painter, const QRect& paintRegion, QRect target);
 // Erases a control's kept picture to its background; sizes it to the control.
 void EraseCanvas(WindowRecord& record);
 // The kept picture of a control drawn through GetDC, or null.

@@ -39,10 +39,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   QRect paintRegion;
   QPainter* painter = PainterOf(dc, &paintRegion);
   if (!painter) return srcHeight;
-  QRect visible(xDest, yDest, destWidth, destHeight);
-  if (painter->hasClipping()) visible &= painter->clipBoundingRect().toAlignedRect();
-  if (!paintRegion.isEmpty()) visible &= paintRegion;
-  if (painter->device()) visible &= DeviceRect(*painter->device());
+  const QRect visible =
+      ReachablePart(*painter, paintRegion, QRect(xDest, yDest, destWidth, destHeight));
   if (visible.isEmpty()) return srcHeight;
 
   const PixelRows rows{static_cast<const std::uint8_t*>(bits), pictureWidth, pictureHeight,
