@@ -71,10 +71,6 @@ __attribute__((target_clones("avx2", "default"))) void AddWeightedRow(
   for (std::size_t i = 0; i < count; ++i) sum[i] += bytes[i] * weight;
 }
 
-// Down the columns first, so that the heavy pass runs along whole rows of
-// bytes: each device row's source rows summed with their weights into one
-// row (8 fraction bits kept, at most 255 * 256), then that row reduced along
-// x (at most 65280 * 65536 before the last shift, which fits 32 bits).
 // Grown along both axes: every device pixel is one picture pixel.
 void BlockRows(const PixelRows& source, const AxisSpans& columns, const AxisSpans& rows,
                int firstRow, int endRow, std::uint32_t* out, std::size_t outStride) {
@@ -90,6 +86,10 @@ void BlockRows(const PixelRows& source, const AxisSpans& columns, const AxisSpan
   }
 }
 
+// Down the columns first, so that the heavy pass runs along whole rows of
+// bytes: each device row's source rows summed with their weights into one
+// row (8 fraction bits kept, at most 255 * 256), then that row reduced along
+// x (at most 65280 * 65536 before the last shift, which fits 32 bits).
 void StretchRows(const PixelRows& source, const AxisSpans& columns, const AxisSpans& rows,
                  int firstRow, int endRow, std::uint32_t* out, std::size_t outStride) {
   const std::size_t width = columns.first.size();
