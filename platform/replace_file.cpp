@@ -114,14 +114,26 @@ bool RandomName(std::string* name) {
   return true;
 }
 
+// Puts take(name) to fresh random names until it succeeds or fails for a
+// reason other than the name being taken.
+template <typename Take>
+bool UnderRandomName(std::string* name, Take take) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    if (!RandomName(name)) return false;
+    if (take(name->c_str())) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // A temporary with a name: exclusive, never through a link.
 int CreateNamedTemporary(int folder, std::string* name) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    if (!RandomName(name)) return -1;
-    int fd = gSystemCalls.openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+  int fd = -1;
+  UnderRandomName(name, [&](const char* candidate) {
+    fd = gSystemCalls.openat(folder, candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    return fd >= 0;
+  });
+  return fd;
 }
 
 // Whether name in the folder is still the file behind fd: another user of a
@@ -343,15 +355,11 @@ bool CommitSafeWrite(SafeWrite* w) {
       w->anonymous = false;
       linkedAsTarget = true;
     } else {
-      if (w->hadOld || errno == EEXIST) {
-        for (int attempt = 0; attempt < 16 && w->anonymous; ++attempt) {
-          if (!RandomName(&w->temporary)) break;
-          if (LinkAnonymous(w->file, w->folder, w->temporary.c_str())) {
-            w->anonymous = false;
-          } else if (errno != EEXIST) {
-            break;
-          }
-        }
+      if ((w->hadOld || errno == EEXIST) &&
+          UnderRandomName(&w->temporary, [w](const char* candidate) {
+            return LinkAnonymous(w->file, w->folder, candidate);
+          })) {
+        w->anonymous = false;
       }
       if (w->anonymous) {
         w->temporary.clear();
