@@ -259,8 +259,9 @@ void OnInitMenuPopup(HMENU popup, int position) {
   int first = 0, last = 0;
   enable(IDM_GV_INSERT, CanInsert());
   enable(IDM_GV_DELETE, CanDelete());
-  enable(IDM_GV_SPREAD, SpreadRange(&first, &last));
-  enable(IDM_GV_SPREADSHARES, SpreadRange(&first, &last));
+  const bool canSpread = SpreadRange(&first, &last);
+  enable(IDM_GV_SPREAD, canSpread);
+  enable(IDM_GV_SPREADSHARES, canSpread);
   enable(IDM_GV_SELECTALL, Last() >= 2);
 }
 
