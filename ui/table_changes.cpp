@@ -26,16 +26,16 @@ void PreviewTableChange() {
   UpdateWindow(mainWindow);
 }
 
-void CommitTableChange(const BoundaryTable& before) {
-  if (RecordTableChange(tableHistory, before, boundaryTable)) ShowTableNow();
+bool CommitTableChange(const BoundaryTable& before) {
+  if (!RecordTableChange(tableHistory, before, boundaryTable)) return false;
+  ShowTableNow();
+  return true;
 }
 
 bool ApplyTableChange(void (*change)(BoundaryTable&, void*), void* context) {
   const BoundaryTable before = boundaryTable;
   change(boundaryTable, context);
-  const bool changed = !TablesEqual(before, boundaryTable);
-  CommitTableChange(before);
-  return changed;
+  return CommitTableChange(before);
 }
 
 bool UndoTable() {

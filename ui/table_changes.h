@@ -12,8 +12,9 @@ extern bool livePreview;
 extern HWND mainWindow;
 
 // Call after changing boundaryTable, with the table as it stood before.
-// Records the step when something changed and refreshes the picture.
-void CommitTableChange(const BoundaryTable& before);
+// Records the step when something changed and refreshes the picture; true
+// when the table changed.
+bool CommitTableChange(const BoundaryTable& before);
 // A change made in one call: change(boundaryTable), then CommitTableChange.
 // Returns true when the table changed.
 bool ApplyTableChange(void (*change)(BoundaryTable& table, void* context), void* context);
