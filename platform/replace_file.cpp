@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/syscalls.h"
@@ -71,13 +73,19 @@ void CloseQuietly(int* fd) {
 
 // Freeing a replaced file's blocks and pages happens when its last
 // descriptor closes and takes as long as writing it did (tens of
-// milliseconds for a large picture). The writer holds that descriptor
-// across the rename and closes it here, off the saving thread; the next
-// save first waits for it, so a file system's space is back before it is
-// asked for again. Nothing was written through it, so its close has nothing
-// to report and goes straight to the kernel.
+// milliseconds for a large picture, most of it the disk's discard of the
+// blocks). The writer holds that descriptor across the rename and closes it
+// here, off the saving thread; the next save first waits for it, so a file
+// system's space is back before it is asked for again. Nothing was written
+// through it, so its close has nothing to report and goes straight to the
+// kernel.
 pthread_t gRelease;
 bool gReleasing = false;
+// A process's exit waits for its threads, a close in progress among them;
+// a program that ends after its saves hands the last reference to a helper
+// process instead, which its own caller does not wait for.
+bool gReleaseInHelper = false;
+pid_t gHelper = -1;
 
 void* CloseInBackground(void* fd) {
   ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)));
@@ -87,11 +95,62 @@ void* CloseInBackground(void* fd) {
 void WaitForRelease() {
   if (gReleasing) pthread_join(gRelease, nullptr);
   gReleasing = false;
+  if (gHelper > 0) {
+    while (::waitpid(gHelper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  gHelper = -1;
+}
+
+// Closes every descriptor but keep[0] < keep[1]; only calls that are safe
+// in a child of a process with threads.
+void CloseAllBut(const int (&keep)[2]) {
+  int from = 0;
+  for (int fd : keep) {
+    if (fd > from && ::close_range(static_cast<unsigned>(from), static_cast<unsigned>(fd - 1), 0) != 0) {
+      for (int other = from; other < fd; ++other) ::close(other);
+    }
+    from = fd + 1;
+  }
+  if (::close_range(static_cast<unsigned>(from), ~0u, 0) != 0) {
+    for (int other = from; other < 1024; ++other) ::close(other);
+  }
+}
+
+// The helper holds nothing but the replaced file, which has no name by now,
+// and a pipe that tells it when the writer's copy is closed, so that its own
+// close is the last one and pays for the freeing.
+bool ReleaseInHelper(int fd) {
+  int parentGone[2];
+  if (::pipe2(parentGone, O_CLOEXEC) != 0) return false;
+  const pid_t helper = gSystemCalls.fork();
+  if (helper == 0) {
+    int keep[2] = {std::min(fd, parentGone[0]), std::max(fd, parentGone[0])};
+    CloseAllBut(keep);
+    char byte;
+    while (::read(parentGone[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    ::_exit(0);
+  }
+  ::close(parentGone[0]);
+  if (helper < 0) {
+    ::close(parentGone[1]);
+    return false;
+  }
+  ::close(fd);
+  ::close(parentGone[1]);
+  gHelper = helper;
+  return true;
 }
 
 void ReleaseReplaced(int* fd) {
   if (*fd < 0) return;
   WaitForRelease();
+  if (gReleaseInHelper && ReleaseInHelper(*fd)) {
+    *fd = -1;
+    return;
+  }
   gReleasing = pthread_create(&gRelease, nullptr, CloseInBackground,
                               reinterpret_cast<void*>(static_cast<std::intptr_t>(*fd))) == 0;
   if (!gReleasing) ::close(*fd);
@@ -405,6 +464,8 @@ void AbortSafeWrite(SafeWrite* w) {
 }
 
 void WaitForReplacedFiles() { WaitForRelease(); }
+
+void ReleaseReplacedFilesInHelper(bool on) { gReleaseInHelper = on; }
 
 const char* SafeWriteReason(const SafeWrite& w) { return std::strerror(w.error != 0 ? w.error : EIO); }
 

@@ -67,6 +67,14 @@ bool CommitSafeWrite(SafeWrite* write);
 // of a save alone; the next save waits on its own).
 void WaitForReplacedFiles();
 
+// For a program that ends soon after it saves: with this on, a replaced file
+// is given back by a short-lived process of its own rather than a thread, so
+// that the program's exit waits for the new file to be on the disk but not
+// for the old one's blocks to be freed. The helper holds only the replaced
+// file, which has no name by then; the next save waits for it as for the
+// thread. Where no process can be started, the thread serves.
+void ReleaseReplacedFilesInHelper(bool on);
+
 // Gives up: the temporary goes, the old file stays. Safe to call on a write
 // that failed to begin or was already committed.
 void AbortSafeWrite(SafeWrite* write);

@@ -49,6 +49,7 @@ const SystemCalls kReal = {
     .renameat = ::renameat,
     .unlinkat = ::unlinkat,
     .getrandom = ::getrandom,
+    .fork = ::fork,
     .malloc = RealMalloc,
     .free = RealFree,
     .fopen = RealFopen,

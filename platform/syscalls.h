@@ -37,6 +37,7 @@
                               const char* to))                                            \
   X(Unlinkat, unlinkat, int, (int folder, const char* path, int flags))                   \
   X(Getrandom, getrandom, ssize_t, (void* buffer, size_t count, unsigned flags))          \
+  X(Fork, fork, pid_t, ())                                                                \
   X(Alloc, malloc, void*, (size_t bytes))                                                 \
   X(Free, free, void, (void* block))                                                      \
   X(Fopen, fopen, std::FILE*, (const char* path, const char* mode))                       \

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/replace_file.h"
 #include "tools/dwell_file_writer.h"
 #include "tools/dwells_arguments.h"
 #include "tools/mandelbrot.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   RankScale(values.data(), values.size());
 
   std::string error;
+  ReleaseReplacedFilesInHelper(true);  // the program ends right after this save
   if (!WriteDwellFile(output.c_str(), view.width, view.height, arguments.title, values.data(),
                       &error)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());

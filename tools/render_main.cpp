@@ -12,6 +12,7 @@
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/message_box.h"
+#include "platform/replace_file.h"
 #include "tools/render_arguments.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   }
   const std::string& dwells = arguments.dwells;
   const std::string& output = arguments.output;
+  // The program ends right after its one save.
+  ReleaseReplacedFilesInHelper(true);
 
   int code = kLoadOk;
   if (arguments.boundsFrom.empty()) {

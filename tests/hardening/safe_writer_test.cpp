@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -238,6 +241,129 @@ TEST(KilledSave, LeavesNoTemporaryWhereTheFileSystemHasUnnamedFiles) {
   if (anonymous != 'y') GTEST_SKIP() << "this file system has no O_TMPFILE";
   EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
   EXPECT_EQ(ReadFile(path), "the old picture");
+}
+
+// ---- the replaced file given back by a helper process -------------------
+
+std::vector<pid_t> ChildrenOfThisThread() {
+  std::ifstream list("/proc/self/task/" + std::to_string(gettid()) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t pid; list >> pid;) children.push_back(pid);
+  return children;
+}
+
+struct HeldFile {
+  std::string link;  // what the descriptor's link in /proc says
+  struct stat st;
+};
+
+// The helper's descriptors once it has closed all it does not keep (or
+// after ten seconds, when it keeps more); it waits for the writer before it
+// closes the rest, so they hold still.
+std::vector<HeldFile> FilesHeldBy(pid_t pid, std::size_t kept) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> names = ListFolder(folder);
+  while (names.size() > kept && std::chrono::steady_clock::now() < giveUp) {
+    sched_yield();
+    names = ListFolder(folder);
+  }
+  std::vector<HeldFile> held;
+  for (const std::string& name : names) {
+    HeldFile file{};
+    char link[4096];
+    const ssize_t n = readlink((folder + "/" + name).c_str(), link, sizeof link);
+    if (n > 0) file.link.assign(link, static_cast<std::size_t>(n));
+    EXPECT_EQ(stat((folder + "/" + name).c_str(), &file.st), 0) << file.link;
+    held.push_back(file);
+  }
+  return held;
+}
+
+class HelperRelease : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Exists("/proc/self/task/" + std::to_string(gettid()) + "/children"))
+      GTEST_SKIP() << "this kernel does not list a thread's children";
+    ReleaseReplacedFilesInHelper(true);
+  }
+  void TearDown() override {
+    WaitForReplacedFiles();
+    ReleaseReplacedFilesInHelper(false);
+  }
+};
+
+// The helper starts only once the new file and its name are on the disk,
+// holds nothing but the replaced file (no name left) and its wait for the
+// writer, and is gone once the next save, or a wait, has waited for it.
+TEST_F(HelperRelease, HoldsOnlyTheNamelessOldFileAfterTheSyncs) {
+  ScratchFolder folder;
+  const std::string path = folder / "picture.bmp";
+  WriteFile(path, "the old picture");
+  const struct stat old = StatOf(path);
+  const pid_t writer = getpid();
+  std::vector<HeldFile> held;
+  int syncsBefore = -1, renamesBefore = -1;
+  bool written = false;
+  {
+    ScopedFaults faults;
+    faults.AfterCall(Call::Fork, [&] {
+      if (getpid() != writer) return true;  // the helper's own copy of this action
+      syncsBefore = faults.Count(Call::Fsync);
+      renamesBefore = faults.Count(Call::Renameat);
+      const std::vector<pid_t> children = ChildrenOfThisThread();
+      EXPECT_EQ(children.size(), 1u);
+      if (children.size() == 1) held = FilesHeldBy(children[0], 2);
+      return true;
+    });
+    int error = 0;
+    written = WriteWholeFile(path.c_str(), "the new picture", 15, &error);
+    EXPECT_EQ(faults.Count(Call::Fork), 1);
+  }
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ReadFile(path), "the new picture");
+  EXPECT_EQ(syncsBefore, 2) << "the file and its folder";
+  EXPECT_EQ(renamesBefore, 1);
+  ASSERT_EQ(held.size(), 2u);
+  int oldFiles = 0, pipes = 0;
+  for (const HeldFile& file : held) {
+    if (S_ISFIFO(file.st.st_mode)) {
+      ++pipes;
+    } else {
+      ++oldFiles;
+      EXPECT_EQ(file.st.st_ino, old.st_ino) << file.link;
+      EXPECT_EQ(file.st.st_dev, old.st_dev) << file.link;
+      EXPECT_EQ(file.st.st_nlink, 0u) << file.link;
+    }
+  }
+  EXPECT_EQ(oldFiles, 1);
+  EXPECT_EQ(pipes, 1);
+  // The next save waits for the helper and leaves no child behind.
+  EXPECT_TRUE(WriteWholeFile((folder / "other.bmp").c_str(), "x", 1, nullptr));
+  EXPECT_EQ(ChildrenOfThisThread(), std::vector<pid_t>{});
+  EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string>{"other.bmp", "picture.bmp"}));
+}
+
+// Where no process can be started, the thread gives the file back.
+TEST_F(HelperRelease, WithoutAHelperTheSaveStillSucceeds) {
+  ScratchFolder folder;
+  const std::string path = folder / "picture.bmp";
+  WriteFile(path, "the old picture");
+  FaultPlan plan;
+  plan.call = Call::Fork;
+  plan.nth = 1;
+  plan.error = EAGAIN;
+  bool written = false;
+  {
+    ScopedFaults faults(plan);
+    written = WriteWholeFile(path.c_str(), "the new picture", 15, nullptr);
+    EXPECT_TRUE(faults.Fired());
+  }
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadFile(path), "the new picture");
+  WaitForReplacedFiles();
+  EXPECT_EQ(ChildrenOfThisThread(), std::vector<pid_t>{});
+  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
 }
 
 // ---- names --------------------------------------------------------------
