@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "image/early_load.h"
 #include "image/picture.h"
 #include "image/worker_pool.h"
 #include "model/boundary_file.h"
@@ -258,7 +259,7 @@ int LoadDwellMatrixFrom(const char* path) {
 int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
 
 int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source) {
-  const int result = LoadDwellMatrixFrom(dwellsPath);
+  const int result = TakeEarlyLoad(dwellsPath) ? kLoadOk : LoadDwellMatrixFrom(dwellsPath);
   if (result != kLoadOk) return result;
   InitBitmapHeader();
   readTable(source, boundaryTable, picture.pixelCount);

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "image/early_load.h"
 #include "image/picture.h"
 #include "model/message_texts.h"
 #include "platform/common_dialogs.h"
@@ -26,11 +27,8 @@ std::string Enter(const std::string& folder) {
   return error ? error.message() : std::string();
 }
 
-}  // namespace
-
-const char* StartUsage() { return kUsage; }
-
-int EnterStartFolder(const std::vector<std::string>& arguments) {
+// The folder from the arguments, or from the folder dialog.
+int ChooseStartFolder(const std::vector<std::string>& arguments) {
   if (arguments.size() > 2) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -61,4 +59,29 @@ int EnterStartFolder(const std::vector<std::string>& arguments) {
     return 1;
   }
   return -1;
+}
+
+}  // namespace
+
+const char* StartUsage() { return kUsage; }
+
+// The picture is loaded while the window system starts wherever the folder
+// is already plain from the command line: none given, or one that is no
+// option (the window system's all begin with '-'). The load at start takes
+// it only if it read the file that the start would read.
+void BeginBesideWindowSystem(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 2) return;
+  std::string path = kDwellsFileName;
+  if (arguments.size() == 2) {
+    if (arguments[1].empty() || arguments[1][0] == '-') return;
+    path = arguments[1] + "/" + kDwellsFileName;
+  }
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) BeginEarlyLoad(path.c_str());
+}
+
+int EnterStartFolder(const std::vector<std::string>& arguments) {
+  const int code = ChooseStartFolder(arguments);
+  if (code >= 0) AbandonEarlyLoad();
+  return code;
 }

@@ -46,7 +46,8 @@
 //                 and the one table behind them
 //   start-up      the application object (named by the program's resources):
 //                 start.cpp; main(): main.cpp, which
-//                 calls the program's StartUsage and EnterStartFolder
+//                 calls the program's StartUsage, BeginBesideWindowSystem and
+//                 EnterStartFolder
 //                 (platform/program.h, defined in ui/) and WinMain
 //   tests         the window tests' harness: inspect/ (linked by tests only)
 //

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvel: %s, so the window cannot open\n", noDisplay.c_str());
     return layer::kNoDisplayExitCode;
   }
+  BeginBesideWindowSystem(std::vector<std::string>(argv, argv + argc));
   static int applicationArgc = argc;  // Qt keeps a reference to it
   layer::StartApplication(&applicationArgc, argv);
 

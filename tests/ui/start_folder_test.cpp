@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "image/early_load.h"
+#include "image/picture.h"
+#include "platform/memory.h"
 #include "platform/program.h"
 #include "platform/qt/inspect/inspect.h"
+#include "tests/support/dwell_file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -68,6 +72,44 @@ TEST_F(StartFolderTest, WithoutThePictureAsksForAFolderAndCancelEndsWithZero) {
   EXPECT_EQ(asked.kind, ModalKind::SaveFile);
   EXPECT_NE(asked.caption.find("ODWELLS.MAT"), std::string::npos);
   EXPECT_EQ(std::filesystem::current_path(), folder / "chosen");
+}
+
+// The picture is loaded beside the window system's start only where the
+// command line already names its folder plainly; the start takes it, and an
+// early end gives it back.
+TEST_F(StartFolderTest, LoadsBesideTheWindowSystemOnlyForAPlainFolder) {
+  const std::string matrix = DwellFileBytes(2, 2, "early", {1, 2, 3, 4});
+  std::filesystem::create_directory("picture");
+  std::ofstream("picture/ODWELLS.MAT", std::ios::binary) << matrix;
+  std::ofstream("ODWELLS.MAT", std::ios::binary) << matrix;
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* loaded;  // the file the start then takes, or null
+  };
+  const Case cases[] = {
+      {{"quorvel"}, "ODWELLS.MAT"},
+      {{"quorvel", "picture"}, "picture/ODWELLS.MAT"},
+      {{"quorvel", "-platform", "offscreen"}, nullptr},  // the window system's options
+      {{"quorvel", "-reverse"}, nullptr},
+      {{"quorvel", "no such folder"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[1] : "no argument");
+    BeginBesideWindowSystem(c.arguments);
+    EXPECT_EQ(TakeEarlyLoad(c.loaded != nullptr ? c.loaded : "ODWELLS.MAT"), c.loaded != nullptr);
+    ReleasePicture();
+    EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  }
+
+  ModalInfo box;
+  WhenNextModalShows([&] {
+    box = ActiveModal();
+    AcceptModal();
+  });
+  BeginBesideWindowSystem({"quorvel", "picture/"});
+  std::filesystem::remove_all("picture");
+  EXPECT_EQ(EnterStartFolder({"quorvel", "picture/"}), 1);
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
 }
 
 }  // namespace

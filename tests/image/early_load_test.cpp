@@ -1,0 +1,128 @@
+// The load begun before the window system: taken only where it read the very
+// file the start would read, and given back otherwise.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "image/early_load.h"
+#include "image/picture.h"
+#include "platform/memory.h"
+#include "tests/image/dwell_file_fixture.h"
+#include "tests/support/fault_injection.h"
+
+namespace {
+
+class EarlyLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetPicture(); }
+  void TearDown() override {
+    AbandonEarlyLoad();
+    ResetPicture();
+    EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  }
+  static std::vector<std::uint8_t> Matrix(std::uint32_t width, std::uint32_t height, std::int32_t first,
+                                          const std::string& title) {
+    DwellFileFields fields{.height = height, .width = width, .title = title, .stored = {}};
+    fields.stored.resize(static_cast<std::size_t>(width) * height);
+    std::iota(fields.stored.begin(), fields.stored.end(), first);
+    return DwellFileBytes(fields);
+  }
+  // What a load at start leaves, to compare the early one with.
+  struct Loaded {
+    int result;
+    std::uint16_t width, height;
+    std::string title;
+    std::vector<std::int32_t> dwells;
+  };
+  static Loaded Now(int result) {
+    Loaded loaded{result, picture.width, picture.height, picture.title, {}};
+    if (picture.dwells != nullptr) loaded.dwells.assign(picture.dwells, picture.dwells + picture.pixelCount);
+    return loaded;
+  }
+  ScratchFolder folder;
+  std::string path = folder / "ODWELLS.MAT";
+};
+
+TEST_F(EarlyLoadTest, TakenLoadIsTheLoadTheStartWouldMake) {
+  WriteFileBytes(path, Matrix(37, 21, 5, "early"));
+  ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+  const Loaded expected = Now(kLoadOk);
+  ReleasePicture();
+
+  BeginEarlyLoad(path.c_str());
+  ASSERT_TRUE(TakeEarlyLoad(path.c_str()));
+  const Loaded taken = Now(kLoadOk);
+  EXPECT_EQ(taken.width, expected.width);
+  EXPECT_EQ(taken.height, expected.height);
+  EXPECT_EQ(taken.title, expected.title);
+  EXPECT_EQ(taken.dwells, expected.dwells);
+  // Taken once: a second start-up load reads the file itself.
+  EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+}
+
+TEST_F(EarlyLoadTest, StartReadingFilesTakesTheEarlyLoad) {
+  WriteFileBytes(path, Matrix(4, 3, 1, "through ReadFilesFrom"));
+  {
+    ScopedFaults counted;
+    BeginEarlyLoad(path.c_str());
+    ASSERT_EQ(ReadFilesFrom(path.c_str(), (folder / "BOUNDS.QVL").c_str()), kLoadOk);
+    // The early load's open and the table's: the matrix was not opened again.
+    EXPECT_EQ(counted.Count(Call::Open), 2);
+  }
+  EXPECT_STREQ(picture.title, "through ReadFilesFrom");
+  EXPECT_EQ(picture.dwells[0], 3);  // stored column 0's last value is the bottom row's first pixel
+  ReleasePicture();
+
+  // A file gone by the time the start reads it is not taken, though the
+  // early load may have read it.
+  BeginEarlyLoad(path.c_str());
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  EXPECT_EQ(ReadFilesFrom(path.c_str(), (folder / "BOUNDS.QVL").c_str()), kLoadCannotOpen);
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+}
+
+// A file put in the name's place after the early load is the one read, and
+// an early load of it that failed is tried again; nothing early stays held.
+TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> early;   // the file when the early load runs
+    std::vector<std::uint8_t> later;   // the file put in its place before the start reads it
+  };
+  const std::vector<std::uint8_t> bad(7, 0);
+  const Case cases[] = {
+      {"replaced by another picture", Matrix(5, 4, 100, "before"), Matrix(6, 2, 7, "after")},
+      {"bad early, good later", bad, Matrix(3, 3, 1, "after")},
+      {"same bytes, new file", Matrix(5, 4, 100, "after"), Matrix(5, 4, 100, "after")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(path, c.early);
+    BeginEarlyLoad(path.c_str());
+    const std::string replacement = folder / "replacement";
+    WriteFileBytes(replacement, c.later);
+    // Made while the first still exists, so it is another inode.
+    ASSERT_EQ(rename(replacement.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+    EXPECT_EQ(GlobalBlocksHeld(), 0u);
+    ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+    EXPECT_STREQ(picture.title, "after");
+    ReleasePicture();
+  }
+}
+
+TEST_F(EarlyLoadTest, NothingBegunOrAbandonedHoldsNothing) {
+  EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+  WriteFileBytes(path, Matrix(8, 8, 1, "abandoned"));
+  BeginEarlyLoad(path.c_str());
+  AbandonEarlyLoad();
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+}
+
+}  // namespace
