@@ -3,16 +3,20 @@
 // block of columns per read, transposed on all cores.
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
+#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <sys/stat.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "image/early_load.h"
 #include "image/picture.h"
 #include "image/worker_pool.h"
 #include "model/boundary_file.h"
 #include "platform/files.h"
+#include "platform/large_pages.h"
 #include "platform/syscalls.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -23,10 +27,10 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 20;
 constexpr std::uint32_t kMaxDimension = 65535;
 constexpr std::uint64_t kMaxPixelCount = 2147483647;  // thresholds are signed 32-bit
-// Columns are read in pieces of about this many bytes into one buffer that
-// serves every piece: large enough that the reads cost little beyond the
-// copy, small enough to stay in the processor's shared cache.
-constexpr std::size_t kBytesPerRead = std::size_t{8} << 20;
+// Columns are read in pieces of about this many bytes, one buffer of a
+// piece for each part: large enough that a read costs little beyond its
+// copy, small enough that every part's buffer stays in the shared cache.
+constexpr std::size_t kBytesPerRead = std::size_t{2} << 20;
 // Columns per pass of the transpose: the rows' writes fill whole cache lines
 // while the columns read stay few enough for the caches and the TLB.
 constexpr std::size_t kColumnsPerStrip = 16;
@@ -74,7 +78,7 @@ bool ReadTitle(HFILE file, std::uint32_t titleLength) {
 
 // count stored columns, each `height` values from the top row down, become
 // columns firstColumn onward of the bottom-up rows in [rows.begin, rows.end).
-void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t firstColumn, Share rows) {
+void StoreColumnsPlain(const std::int32_t* columns, std::size_t count, std::size_t firstColumn, Share rows) {
   const std::size_t width = picture.width;
   const std::size_t height = picture.height;
   for (std::size_t strip = 0; strip < count; strip += kColumnsPerStrip) {
@@ -87,120 +91,135 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
   }
 }
 
-// Pieces of columns go through two halves of one buffer: while the caller
-// reads the next piece into one half, the helpers turn the piece in the
-// other into rows, each helper always into the same rows, so the thread that
-// first touches a row's memory is the one that writes it all. Before the
-// first piece comes, each helper also touches its rows of the bitmap block,
-// so that the kernel's clearing of fresh pages happens while the caller
-// reads, not in the first render.
+#if defined(__x86_64__)
+// Eight values of each of eight columns, as eight rows: the values are read
+// 32 bytes at a time down each column and turned in registers, where one
+// value at a time, reading across columns that lie a power of two apart,
+// missed the first-level cache on nearly every read. Two such blocks side by
+// side fill whole cache lines of each row.
+__attribute__((target("avx2"))) inline void Transpose8(__m256i v[8]) {
+  const __m256i a0 = _mm256_unpacklo_epi32(v[0], v[1]), a1 = _mm256_unpackhi_epi32(v[0], v[1]);
+  const __m256i a2 = _mm256_unpacklo_epi32(v[2], v[3]), a3 = _mm256_unpackhi_epi32(v[2], v[3]);
+  const __m256i a4 = _mm256_unpacklo_epi32(v[4], v[5]), a5 = _mm256_unpackhi_epi32(v[4], v[5]);
+  const __m256i a6 = _mm256_unpacklo_epi32(v[6], v[7]), a7 = _mm256_unpackhi_epi32(v[6], v[7]);
+  const __m256i b0 = _mm256_unpacklo_epi64(a0, a2), b1 = _mm256_unpackhi_epi64(a0, a2);
+  const __m256i b2 = _mm256_unpacklo_epi64(a1, a3), b3 = _mm256_unpackhi_epi64(a1, a3);
+  const __m256i b4 = _mm256_unpacklo_epi64(a4, a6), b5 = _mm256_unpackhi_epi64(a4, a6);
+  const __m256i b6 = _mm256_unpacklo_epi64(a5, a7), b7 = _mm256_unpackhi_epi64(a5, a7);
+  v[0] = _mm256_permute2x128_si256(b0, b4, 0x20);
+  v[1] = _mm256_permute2x128_si256(b1, b5, 0x20);
+  v[2] = _mm256_permute2x128_si256(b2, b6, 0x20);
+  v[3] = _mm256_permute2x128_si256(b3, b7, 0x20);
+  v[4] = _mm256_permute2x128_si256(b0, b4, 0x31);
+  v[5] = _mm256_permute2x128_si256(b1, b5, 0x31);
+  v[6] = _mm256_permute2x128_si256(b2, b6, 0x31);
+  v[7] = _mm256_permute2x128_si256(b3, b7, 0x31);
+}
+
+__attribute__((target("avx2"))) void StoreColumnsWide(const std::int32_t* columns, std::size_t count,
+                                                      std::size_t firstColumn, Share rows) {
+  const std::size_t width = picture.width;
+  const std::size_t height = picture.height;
+  constexpr std::size_t kBlock = 8;
+  std::size_t j = 0;
+  for (; j + 2 * kBlock <= count; j += 2 * kBlock) {
+    std::size_t r = rows.begin;
+    for (; r + kBlock <= rows.end; r += kBlock) {
+      // Stored positions height-8-r up to height-1-r hold rows r+7 down to r.
+      const std::int32_t* stored = columns + j * height + (height - kBlock - r);
+      std::int32_t* out = picture.dwells + r * width + firstColumn + j;
+      for (std::size_t half = 0; half < 2; ++half) {
+        __m256i v[kBlock];
+        for (std::size_t c = 0; c < kBlock; ++c) {
+          v[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored + (half * kBlock + c) * height));
+        }
+        Transpose8(v);
+        for (std::size_t k = 0; k < kBlock; ++k) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (kBlock - 1 - k) * width + half * kBlock), v[k]);
+        }
+      }
+    }
+    if (r < rows.end) StoreColumnsPlain(columns + j * height, 2 * kBlock, firstColumn + j, Share{r, rows.end});
+  }
+  if (j < count) StoreColumnsPlain(columns + j * height, count - j, firstColumn + j, rows);
+}
+
+const bool kWideTranspose = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kWideTranspose = false;
+void StoreColumnsWide(const std::int32_t* columns, std::size_t count, std::size_t firstColumn, Share rows) {
+  StoreColumnsPlain(columns, count, firstColumn, rows);
+}
+#endif
+
+void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t firstColumn, Share rows) {
+  if (kWideTranspose) {
+    StoreColumnsWide(columns, count, firstColumn, rows);
+  } else {
+    StoreColumnsPlain(columns, count, firstColumn, rows);
+  }
+}
+
+// The matrix is read in pieces of whole columns, each part taking the next
+// piece in turn: it reads the piece into a buffer of its own, straight from
+// the file at the piece's place, and turns it into those columns of every
+// row. The reads, which are most of a load's time, so go on on every core at
+// once. Before its first piece each part touches its share of the rows of
+// both blocks, so that the kernel clears fresh pages on every core, not on
+// whichever part writes a page first while the others wait for it, and not
+// in the first render.
 struct MatrixPipeline {
   HFILE file;
-  std::int32_t* halves[2];
+  std::uint64_t matrixStart;  // the file offset of the first stored column
+  std::int32_t* buffers;      // one piece for each part
   std::size_t blockColumns, columnBytes, pieces;
-  std::mutex lock;
-  std::condition_variable changed;
-  std::size_t read = 0;          // pieces read so far
-  std::size_t stored[2] = {};    // helpers done with the piece in each half
-  bool failed = false;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
 
   std::size_t Count(std::size_t piece) const {
     return std::min(blockColumns, picture.width - piece * blockColumns);
   }
 
-  void Store(std::size_t piece, Share rows) {
-    StoreColumns(halves[piece % 2], Count(piece), piece * blockColumns, rows);
-  }
-
-  // The caller alone: every piece read, then turned into rows here.
-  bool ReadAndStore() {
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-      if (!ReadExactly(file, halves[0], Count(piece) * columnBytes)) return false;
-      StoreColumns(halves[0], Count(piece), piece * blockColumns, Share{0, picture.height});
-    }
-    return true;
-  }
-
-  void Reader(unsigned helpers) {
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-      const int half = static_cast<int>(piece % 2);
-      {
-        // The half is free once every helper has stored the piece before.
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return piece < 2 || stored[half] == helpers; });
-      }
-      const bool ok = ReadExactly(file, halves[half], Count(piece) * columnBytes);
-      std::lock_guard<std::mutex> hold(lock);
-      if (!ok) {
+  void operator()(unsigned part, unsigned parts) {
+    const Share rows = ShareOf(picture.height, part, parts);
+    PrefaultPages(picture.dwells + rows.begin * picture.width, (rows.end - rows.begin) * picture.width * sizeof(std::int32_t));
+    PrefaultPages(picture.bitmap + kBitmapHeaderBytes + rows.begin * picture.stride, (rows.end - rows.begin) * picture.stride);
+    std::int32_t* buffer = buffers + part * blockColumns * picture.height;
+    for (;;) {
+      const std::size_t piece = next.fetch_add(1, std::memory_order_relaxed);
+      if (piece >= pieces || failed.load(std::memory_order_relaxed)) return;
+      const std::size_t columns = Count(piece);
+      if (!win::ReadFileAt(file, matrixStart + piece * blockColumns * columnBytes, buffer, columns * columnBytes)) {
         failed = true;
-        changed.notify_all();
         return;
       }
-      stored[half] = 0;
-      read = piece + 1;
-      changed.notify_all();
+      StoreColumns(buffer, columns, piece * blockColumns, Share{0, picture.height});
     }
   }
 
-  void Helper(unsigned helper, unsigned helpers) {
-    const Share rows = ShareOf(picture.height, helper, helpers);
-    TouchBitmapRows(rows);
-    for (std::size_t piece = 0; piece < pieces; ++piece) {
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return failed || read > piece; });
-        if (failed) return;
-      }
-      Store(piece, rows);
-      std::lock_guard<std::mutex> hold(lock);
-      ++stored[piece % 2];
-      changed.notify_all();
-    }
-  }
-
-  static void TouchBitmapRows(Share rows) {
-    constexpr std::size_t kPage = 4096;
-    std::uint8_t* first = picture.bitmap + kBitmapHeaderBytes + rows.begin * picture.stride;
-    std::uint8_t* end = picture.bitmap + kBitmapHeaderBytes + rows.end * picture.stride;
-    // The pixel rows hold nothing defined before the first render; a zero
-    // where a page begins changes nothing that anyone reads.
-    for (std::uint8_t* page = first; page < end; page += kPage) *page = 0;
-  }
-
-  void operator()(unsigned part, unsigned parts) {
-    if (parts == 1) {  // no helper could be had
-      failed = !ReadAndStore();
-    } else if (part == 0) {
-      Reader(parts - 1);
-    } else {
-      Helper(part - 1, parts - 1);
-    }
-  }
 };
 
-int ReadMatrix(HFILE file) {
+int ReadMatrix(HFILE file, std::uint64_t matrixStart) {
   if (picture.pixelCount == 0) return kLoadOk;
   MatrixPipeline pipeline;
   pipeline.file = file;
+  pipeline.matrixStart = matrixStart;
   pipeline.columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
-  pipeline.blockColumns = std::clamp<std::size_t>(kBytesPerRead / pipeline.columnBytes, 1, picture.width);
+  // At least a piece for every part, of whole strips of columns where the
+  // columns are not too tall for it.
+  const std::size_t wanted = PartsFor(picture.pixelCount, kPixelsPerLoadPart);
+  const std::size_t share = (picture.width + wanted - 1) / wanted;
+  const std::size_t strips = (share + kColumnsPerStrip - 1) / kColumnsPerStrip * kColumnsPerStrip;
+  const std::size_t columns = std::max(std::min(kBytesPerRead / pipeline.columnBytes, strips), kColumnsPerStrip);
+  pipeline.blockColumns = std::min<std::size_t>(columns, picture.width);
   pipeline.pieces = (picture.width + pipeline.blockColumns - 1) / pipeline.blockColumns;
-  const std::size_t halfBytes = pipeline.blockColumns * pipeline.columnBytes;
-  auto* buffer = static_cast<std::int32_t*>(gSystemCalls.malloc(std::min<std::size_t>(2, pipeline.pieces) * halfBytes));
-  if (buffer == nullptr) return kLoadNoDwellMemory;
-  pipeline.halves[0] = buffer;
-  pipeline.halves[1] = pipeline.pieces > 1 ? buffer + halfBytes / sizeof(std::int32_t) : buffer;
-  // The caller reads; a helper a part of the rows. One part alone does both.
-  const unsigned wanted = PartsFor(picture.pixelCount, kPixelsPerLoadPart);
-  bool ok = true;
-  if (wanted <= 1) {
-    ok = pipeline.ReadAndStore();
-  } else {
-    RunInParts(wanted + 1, pipeline);
-    ok = !pipeline.failed;
-  }
-  gSystemCalls.free(buffer);
-  return ok ? kLoadOk : kLoadCannotOpen;
+  const std::size_t parts = std::min(wanted, pipeline.pieces);
+  const std::size_t pieceBytes = pipeline.blockColumns * pipeline.columnBytes;
+  pipeline.buffers = static_cast<std::int32_t*>(gSystemCalls.malloc(parts * pieceBytes));
+  if (pipeline.buffers == nullptr) return kLoadNoDwellMemory;
+  RunInParts(static_cast<unsigned>(parts), pipeline);
+  gSystemCalls.free(pipeline.buffers);
+  return pipeline.failed ? kLoadCannotOpen : kLoadOk;
 }
 
 // Whether the file is long enough for its header's claims; a file whose
@@ -236,10 +255,11 @@ int LoadOpenFile(HFILE file) {
   // a want of memory: its size is known before anything is allocated.
   if (!HoldsItsMatrix(file, titleLength)) return kLoadCannotOpen;
   if (!ReadTitle(file, titleLength)) return kLoadCannotOpen;
+  const std::uint64_t matrixStart = kFileHeaderBytes + std::uint64_t{titleLength};
 
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);
   if (blocks != kLoadOk) return blocks;
-  const int matrix = ReadMatrix(file);
+  const int matrix = ReadMatrix(file, matrixStart);
   if (matrix != kLoadOk) ReleasePicture();
   return matrix;
 }

@@ -45,6 +45,19 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
   return done;
 }
 
+bool ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, std::size_t count) {
+  auto* out = static_cast<char*>(buffer);
+  while (count > 0) {
+    const ssize_t n = gSystemCalls.pread(file, out, count, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out += n;
+    offset += static_cast<std::uint64_t>(n);
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 HFILE _lcreat(LPCSTR path, int /*attribute*/) {
   int fd = gSystemCalls.open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   return fd < 0 ? HFILE_ERROR : fd;

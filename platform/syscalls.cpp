@@ -30,6 +30,7 @@ const SystemCalls kReal = {
     .open = RealOpen,
     .openat = RealOpenat,
     .read = ::read,
+    .pread = ::pread,
     .write = ::write,
     .close = ::close,
     .fstat = ::fstat,

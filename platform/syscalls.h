@@ -16,6 +16,7 @@
   X(Open, open, int, (const char* path, int flags, mode_t mode))                          \
   X(Openat, openat, int, (int folder, const char* path, int flags, mode_t mode))          \
   X(Read, read, ssize_t, (int fd, void* buffer, size_t count))                            \
+  X(Pread, pread, ssize_t, (int fd, void* buffer, size_t count, off_t offset))            \
   X(Write, write, ssize_t, (int fd, const void* buffer, size_t count))                    \
   X(Close, close, int, (int fd))                                                          \
   X(Fstat, fstat, int, (int fd, struct stat* st))                                         \

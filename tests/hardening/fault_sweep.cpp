@@ -16,7 +16,7 @@ std::vector<FaultPlan> PlansFor(const CallCounts& counts, const FaultPlan& base)
     auto call = static_cast<Call>(k);
     if (!CanFail(call)) continue;
     std::vector<Fault> faults = {Fault::Fail};
-    if (call == Call::Read) faults.push_back(Fault::EndOfFile);
+    if (call == Call::Read || call == Call::Pread) faults.push_back(Fault::EndOfFile);
     if (call == Call::Write) faults.push_back(Fault::ZeroWrite);
     for (Fault fault : faults) {
       for (int n = 1; n <= counts[k]; ++n) {

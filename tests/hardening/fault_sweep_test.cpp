@@ -129,6 +129,7 @@ TEST_P(FaultSweepLoad, EveryCallOfTheStartUpLoad) {
         EXPECT_EQ(result, dwellFileCall ? kLoadCannotOpen : kLoadOk);
         break;
       case Call::Read:
+      case Call::Pread:  // the matrix itself
         EXPECT_EQ(result, kLoadCannotOpen);
         break;
       case Call::Alloc:

@@ -279,22 +279,26 @@ TEST_F(DwellMatrixTest, EachAllocationFailureHasItsResultAndLeaksNothing) {
 
 TEST_F(DwellMatrixTest, EveryReadFailureIsCannotOpenWithTheFileClosed) {
   WriteFileBytes(path, DwellFileBytes(Sequential(70, 3, std::string(300, 't'))));
-  int reads = 0;
+  int reads = 0, matrixReads = 0;
   {
     ScopedFaults counting;
     ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
     reads = counting.Count(Call::Read);
+    matrixReads = counting.Count(Call::Pread);
   }
   ResetPicture();
-  ASSERT_GE(reads, 4);
-  for (Fault fault : {Fault::Fail, Fault::EndOfFile}) {
-    for (int nth = 1; nth <= reads; ++nth) {
-      SCOPED_TRACE(nth);
-      ScopedFaults faults({Call::Read, nth, fault});
-      EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadCannotOpen);
-      EXPECT_EQ(GlobalBlocksHeld(), 0u);
-      EXPECT_EQ(faults.Count(Call::Close), 1);
-      ReleasePicture();
+  ASSERT_GE(reads, 3);  // the header and the title, read on and skipped
+  ASSERT_GE(matrixReads, 1);
+  for (const auto& [call, count] : {std::pair{Call::Read, reads}, std::pair{Call::Pread, matrixReads}}) {
+    for (Fault fault : {Fault::Fail, Fault::EndOfFile}) {
+      for (int nth = 1; nth <= count; ++nth) {
+        SCOPED_TRACE(testing::Message() << CallName(call) << " " << nth);
+        ScopedFaults faults({call, nth, fault});
+        EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadCannotOpen);
+        EXPECT_EQ(GlobalBlocksHeld(), 0u);
+        EXPECT_EQ(faults.Count(Call::Close), 1);
+        ReleasePicture();
+      }
     }
   }
   {
@@ -309,9 +313,9 @@ TEST_F(DwellMatrixTest, EveryReadFailureIsCannotOpenWithTheFileClosed) {
   EXPECT_EQ(openFails.Count(Call::Close), 0);
 }
 
-// Large enough for the helpers and for three pieces of reads: each piece is
-// read while the one before is turned into rows, and a read that fails at
-// any point stops the helpers with nothing held.
+// Large enough for the helpers and for several pieces: each part reads the
+// pieces it takes at their places in the file, and a read that fails at any
+// point stops every part with nothing held.
 TEST_F(DwellMatrixTest, ALargePictureLoadsOnTheHelpersInPiecesAndStopsAtAFailedRead) {
   const DwellFileFields fields = Sequential(4200, 1000);
   WriteFileBytes(path, DwellFileBytes(fields));
@@ -319,14 +323,14 @@ TEST_F(DwellMatrixTest, ALargePictureLoadsOnTheHelpersInPiecesAndStopsAtAFailedR
   {
     ScopedFaults counting;
     ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
-    reads = counting.Count(Call::Read);
+    reads = counting.Count(Call::Pread);
   }
   EXPECT_EQ(Dwells(), BottomUpRows(fields));
   ResetPicture();
-  ASSERT_GE(reads, 4);  // the header, the title, and the pieces
+  ASSERT_GE(reads, 4);  // the pieces
   for (int nth = 1; nth <= reads; ++nth) {
     SCOPED_TRACE(nth);
-    ScopedFaults faults({Call::Read, nth});
+    ScopedFaults faults({Call::Pread, nth});
     EXPECT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadCannotOpen);
     EXPECT_TRUE(faults.Fired());
     EXPECT_EQ(GlobalBlocksHeld(), 0u);

@@ -86,8 +86,9 @@ TEST_F(EarlyLoadTest, StartReadingFilesTakesTheEarlyLoad) {
   EXPECT_EQ(GlobalBlocksHeld(), 0u);
 }
 
-// A file put in the name's place after the early load is the one read, and
-// an early load of it that failed is tried again; nothing early stays held.
+// A file put in the name's place once the early load has read the first is
+// the one the start reads, and an early load that failed is tried again;
+// nothing of the early load stays held.
 TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
   struct Case {
     const char* what;
@@ -103,12 +104,17 @@ TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFileBytes(path, c.early);
-    BeginEarlyLoad(path.c_str());
+    // Made while the first still exists, so it is another inode.
     const std::string replacement = folder / "replacement";
     WriteFileBytes(replacement, c.later);
-    // Made while the first still exists, so it is another inode.
-    ASSERT_EQ(rename(replacement.c_str(), path.c_str()), 0);
-    EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+    {
+      // The replacement takes the name as soon as the early load has closed
+      // the file it read.
+      ScopedFaults seam;
+      seam.AfterCall(Call::Close, [&] { return rename(replacement.c_str(), path.c_str()) == 0; });
+      BeginEarlyLoad(path.c_str());
+      EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+    }
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
     ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
     EXPECT_STREQ(picture.title, "after");

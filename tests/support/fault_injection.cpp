@@ -1,6 +1,7 @@
 #include "tests/support/fault_injection.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <tuple>
@@ -10,8 +11,10 @@
 namespace {
 
 FaultPlan gPlan;
-std::array<int, kCallKinds> gCounts{};
-bool gFired = false;
+// The loader's helpers read at once: counting and the one fault must hold
+// across threads.
+std::array<std::atomic<int>, kCallKinds> gCounts{};
+std::atomic<bool> gFired = false;
 Call gAfterCall = Call::Open;
 std::function<bool()> gAfterAction;
 bool gInAction = false;
@@ -21,7 +24,7 @@ std::size_t Index(Call call) { return static_cast<std::size_t>(call); }
 // Counts the call and says whether this one is to fail.
 bool Hit(Call call) {
   if (gInAction) return false;
-  int n = ++gCounts[Index(call)];
+  const int n = gCounts[Index(call)].fetch_add(1) + 1;
   if (gPlan.nth != 0 && gPlan.call == call && n == gPlan.nth && CanFail(call)) {
     gFired = true;
     return true;
@@ -93,7 +96,7 @@ struct Wrapper<kind, Member, R (*)(A...)> {
         // A close that fails has still closed; a read or write that
         // transfers nothing is not an error.
         if constexpr (kind == Call::Close || kind == Call::Fclose) real(args...);
-        if (kind == Call::Read && gPlan.fault == Fault::EndOfFile) return 0;
+        if ((kind == Call::Read || kind == Call::Pread) && gPlan.fault == Fault::EndOfFile) return 0;
         if (kind == Call::Write && gPlan.fault == Fault::ZeroWrite) return 0;
         errno = gPlan.error != 0 ? gPlan.error : UsualError(kind);
         return FailureValue<R>();
@@ -117,7 +120,7 @@ std::vector<Call> AllCalls() {
 
 ScopedFaults::ScopedFaults(FaultPlan plan) {
   gPlan = plan;
-  gCounts.fill(0);
+  for (std::atomic<int>& count : gCounts) count = 0;
   gFired = false;
   gAfterAction = nullptr;
 #define QUORVEL_WRAP_SYSTEM_CALL(Kind, name, result, parameters) \
