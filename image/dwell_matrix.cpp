@@ -16,7 +16,6 @@
 #include "image/worker_pool.h"
 #include "model/boundary_file.h"
 #include "platform/files.h"
-#include "platform/large_pages.h"
 #include "platform/syscalls.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -167,7 +166,9 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
 // once. Before its first piece each part touches its share of the rows of
 // both blocks, so that the kernel clears fresh pages on every core, not on
 // whichever part writes a page first while the others wait for it, and not
-// in the first render.
+// in the first render. (Asking the kernel to fill them in, MADV_POPULATE_WRITE,
+// holds the process's map lock meanwhile: the window system's start, loading
+// its libraries beside an early load, then waited for it.)
 struct MatrixPipeline {
   HFILE file;
   std::uint64_t matrixStart;  // the file offset of the first stored column
@@ -175,6 +176,18 @@ struct MatrixPipeline {
   std::size_t blockColumns, columnBytes, pieces;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  std::atomic<unsigned> touched{0};  // parts whose rows have their pages
+
+  // Nothing in either block is defined before the load writes it (the
+  // pixel rows not before the first render): a zero where a page begins
+  // changes nothing that anyone reads.
+  template <typename T>
+  static void TouchPages(T* first, T* end) {
+    constexpr std::size_t kPage = 4096;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(first);
+    auto* last = reinterpret_cast<std::uint8_t*>(end);
+    for (; bytes < last; bytes += kPage) *bytes = 0;
+  }
 
   std::size_t Count(std::size_t piece) const {
     return std::min(blockColumns, picture.width - piece * blockColumns);
@@ -182,8 +195,15 @@ struct MatrixPipeline {
 
   void operator()(unsigned part, unsigned parts) {
     const Share rows = ShareOf(picture.height, part, parts);
-    PrefaultPages(picture.dwells + rows.begin * picture.width, (rows.end - rows.begin) * picture.width * sizeof(std::int32_t));
-    PrefaultPages(picture.bitmap + kBitmapHeaderBytes + rows.begin * picture.stride, (rows.end - rows.begin) * picture.stride);
+    TouchPages(picture.dwells + rows.begin * picture.width, picture.dwells + rows.end * picture.width);
+    std::uint8_t* pixelRows = picture.bitmap + kBitmapHeaderBytes;
+    TouchPages(pixelRows + rows.begin * picture.stride, pixelRows + rows.end * picture.stride);
+    // No part stores into rows another may still be touching.
+    if (touched.fetch_add(1) + 1 == parts) {
+      touched.notify_all();
+    } else {
+      for (unsigned seen = touched.load(); seen < parts; seen = touched.load()) touched.wait(seen);
+    }
     std::int32_t* buffer = buffers + part * blockColumns * picture.height;
     for (;;) {
       const std::size_t piece = next.fetch_add(1, std::memory_order_relaxed);

@@ -1,7 +1,6 @@
 #include "platform/large_pages.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 
@@ -14,21 +13,6 @@ void PreferLargePages(void* address, std::size_t bytes) {
   if (end <= first) return;
   // A refusal (no such support, or a kernel set to never) leaves small pages.
   madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-  (void)address;
-  (void)bytes;
-#endif
-}
-
-void PrefaultPages(void* address, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  if (bytes == 0) return;
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(address);
-  // The pages that hold the range lie inside the block's mapping.
-  const std::uintptr_t first = start & ~(page - 1);
-  const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
-  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #else
   (void)address;
   (void)bytes;
