@@ -11,15 +11,20 @@ static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(BITMAPFILEHEADER) == kBitmapFileHeaderBytes);
 static_assert(sizeof(BITMAPINFOHEADER) == kBitmapHeaderBytes);
 
-void InitBitmapHeader() {
-  picture.pixels = picture.bitmap + kBitmapHeaderBytes;
+BITMAPINFOHEADER TwentyFourBitHeader(std::int32_t width, std::int32_t height) {
   BITMAPINFOHEADER header{};
   header.biSize = kBitmapHeaderBytes;
-  header.biWidth = picture.width;
-  header.biHeight = picture.height;
+  header.biWidth = width;
+  header.biHeight = height;
   header.biPlanes = 1;
   header.biBitCount = 24;
   header.biCompression = BI_RGB;
+  return header;
+}
+
+void InitBitmapHeader() {
+  picture.pixels = picture.bitmap + kBitmapHeaderBytes;
+  const BITMAPINFOHEADER header = TwentyFourBitHeader(picture.width, picture.height);
   std::memcpy(picture.bitmap, &header, sizeof header);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "image/bitmap_headers.h"
 #include "image/picture.h"
 #include "image/spread_by_picture.h"
 #include "model/band_split.h"
@@ -330,12 +331,7 @@ void OnPaint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   if (view.pixels.width > 0 && view.pixels.height > 0) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = view.pixels.width;
-    info.bmiHeader.biHeight = view.pixels.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = TwentyFourBitHeader(view.pixels.width, view.pixels.height);
     SetDIBitsToDevice(dc, 0, 0, view.pixels.width, view.pixels.height, 0, 0, 0,
                       view.pixels.height, view.pixels.bytes.data(), &info, DIB_RGB_COLORS);
   }
