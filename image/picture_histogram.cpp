@@ -179,9 +179,13 @@ void TakePictureHistogram(const std::int32_t* dwells, std::uint32_t pixelCount,
   }
 }
 
-std::uint64_t PixelsBelowThousandth(const PictureHistogram& histogram, int k) {
-  k = std::clamp(k, 0, kHistogramThousandths);
+std::vector<std::uint64_t> PixelsBelowThousandths(const PictureHistogram& histogram) {
+  std::vector<std::uint64_t> below(kHistogramThousandths + 1);
   std::uint64_t count = histogram.below;
-  for (int b = 0; b < k * kHistogramStepsPerThousandth; ++b) count += histogram.bins[b];
-  return count;
+  for (int k = 0; k <= kHistogramThousandths; ++k) {
+    below[k] = count;
+    if (k == kHistogramThousandths) break;
+    for (int j = 0; j < kHistogramStepsPerThousandth; ++j) count += histogram.bins[k * kHistogramStepsPerThousandth + j];
+  }
+  return below;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kHistogramThousandths = 1000;
 constexpr int kHistogramStepsPerThousandth = 8;
@@ -29,6 +30,7 @@ std::int32_t ThousandthThreshold(int k, std::uint32_t pixelCount);
 void TakePictureHistogram(const std::int32_t* dwells, std::uint32_t pixelCount,
                           PictureHistogram* histogram, unsigned threads = 0);
 
-// The pixels of values 1 to ThousandthThreshold(k) - 1 and the negative ones:
-// what the bands below a boundary stored at k thousandths color.
-std::uint64_t PixelsBelowThousandth(const PictureHistogram& histogram, int k);
+// For each k from 0 to 1000 the pixels of values 1 to ThousandthThreshold(k)
+// - 1 and the negative ones: what the bands below a boundary stored at k
+// thousandths color.
+std::vector<std::uint64_t> PixelsBelowThousandths(const PictureHistogram& histogram);

@@ -9,19 +9,6 @@
 
 namespace {
 
-// Pixels below each thousandth, 0 to 1000.
-std::vector<std::uint64_t> CumulativeCounts(const PictureHistogram& histogram) {
-  std::vector<std::uint64_t> below(kHistogramThousandths + 1);
-  std::uint64_t count = histogram.below;
-  for (int k = 0; k <= kHistogramThousandths; ++k) {
-    below[k] = count;
-    if (k == kHistogramThousandths) break;
-    for (int j = 0; j < kHistogramStepsPerThousandth; ++j)
-      count += histogram.bins[k * kHistogramStepsPerThousandth + j];
-  }
-  return below;
-}
-
 // The thousandth that a record's band starts counting from, 0 to 1000.
 int AnchorThousandth(float fraction) {
   return std::clamp(int{Thousandths(fraction)}, 0, kHistogramThousandths);
@@ -48,7 +35,7 @@ bool SpreadByPicture(BoundaryTable& table, const PictureHistogram& histogram, in
   const int highest = std::min(room.highest, kHistogramThousandths);
   if (highest - lowest + 1 < moved) return false;
 
-  const std::vector<std::uint64_t> below = CumulativeCounts(histogram);
+  const std::vector<std::uint64_t> below = PixelsBelowThousandths(histogram);
   const double from = static_cast<double>(below[AnchorThousandth(table.records[first - 1].fraction)]);
   const double to = static_cast<double>(below[AnchorThousandth(table.records[last + 1].fraction)]);
   double total = 0;

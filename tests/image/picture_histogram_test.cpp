@@ -68,7 +68,7 @@ TEST(PictureHistogram, EveryThousandthMatchesTheBandOfABoundaryStoredThere) {
             << pixelCount << " " << k << " " << j;
       }
     }
-    EXPECT_EQ(PixelsBelowThousandth(h, kHistogramThousandths), pixelCount - 1u);
+    EXPECT_EQ(PixelsBelowThousandths(h)[kHistogramThousandths], pixelCount - 1u);
   }
 }
 
@@ -98,7 +98,7 @@ TEST(PictureHistogram, NoPixelsNoCounts) {
   h.inside = 99;
   TakePictureHistogram(nullptr, 0, &h);
   EXPECT_EQ(h.inside, 0u);
-  EXPECT_EQ(PixelsBelowThousandth(h, 1000), 0u);
+  EXPECT_EQ(PixelsBelowThousandths(h)[1000], 0u);
 }
 
 }  // namespace

@@ -109,8 +109,9 @@ TEST(SpreadByPicture, BandsThenColorEqualSharesOfTheRealPixels) {
     ++perBand[band];
   }
   std::uint64_t widest = 0;
+  const std::vector<std::uint64_t> below = PixelsBelowThousandths(h);
   for (int k = 0; k < 1000; ++k)
-    widest = std::max(widest, PixelsBelowThousandth(h, k + 1) - PixelsBelowThousandth(h, k));
+    widest = std::max(widest, below[k + 1] - below[k]);
   for (int b = 1; b < 7; ++b) {
     EXPECT_NEAR(static_cast<double>(perBand[b]), static_cast<double>(perBand[1] + perBand[2] +
                                       perBand[3] + perBand[4] + perBand[5] + perBand[6]) / 6,
