@@ -19,31 +19,33 @@
 namespace {
 
 // A cache of the colors of values seen in this pass, as packed pixels, in a
-// part's scratch block: a value's bucket holds it first, and second the
-// value that last lost that place.
-struct CachedColor {
-  std::int32_t value;
-  std::uint32_t pixel;
-};
+// part's scratch block. A value's bucket has two places, so that two
+// frequent values of one bucket both stay; place 0 holds the one seen last.
+// Values before pixels, so that one 16-byte load serves both compares.
 constexpr unsigned kBucketBits = 14;
 constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+struct CacheBucket {
+  std::int32_t value[2];
+  std::uint32_t pixel[2];
+};
 struct ColorCache {
-  CachedColor first[kBuckets];  // apart, so that an index of 8-byte places finds it
-  CachedColor second[kBuckets];
+  CacheBucket buckets[kBuckets];
 };
 static_assert(sizeof(ColorCache) == kPartScratchBytes, "the cache fills the scratch block");
+constexpr std::uint32_t kBucketMultiplier = 2654435761u;
 
 std::size_t BucketOf(std::int32_t value) {
-  return (static_cast<std::uint32_t>(value) * 2654435761u) >> (32 - kBucketBits);
+  return (static_cast<std::uint32_t>(value) * kBucketMultiplier) >> (32 - kBucketBits);
 }
 
 // Every place holds a value that does not belong to its bucket, so an empty
-// place never answers: 0 belongs to bucket 0, 1 elsewhere.
+// place never answers: 0 belongs to bucket 0, 1 elsewhere. Its pixel is 0,
+// which no color packs to.
 void EmptyCache(ColorCache* cache) {
   std::memset(cache, 0, sizeof *cache);
-  static_assert((2654435761u >> (32 - kBucketBits)) != 0, "value 1 must not belong to bucket 0");
-  cache->first[0].value = 1;
-  cache->second[0].value = 1;
+  static_assert((kBucketMultiplier >> (32 - kBucketBits)) != 0, "value 1 must not belong to bucket 0");
+  cache->buckets[0].value[0] = 1;
+  cache->buckets[0].value[1] = 1;
 }
 
 // Pixels are stored four bytes at a time, the fourth being the next pixel's
@@ -57,22 +59,23 @@ void RenderRowDirect(const ColorBands& bands, const std::int32_t* dwell, std::ui
 }
 
 // The slow way: the second place of the bucket, or a new color. The two
-// places trade, so that the value seen last is where the quick way looks, and
-// two frequent values of one bucket cost a look-up here, not a new color.
+// places trade, so that the value seen last is where the scalar quick way
+// looks; a new color takes place 0 and the value there moves to place 1.
 std::uint32_t CachedPixel(const ColorBands& bands, ColorCache* cache, std::int32_t value, std::size_t& computed) {
-  const std::size_t bucket = BucketOf(value);
-  CachedColor& first = cache->first[bucket];
-  if (first.value == value) return first.pixel;
-  CachedColor& second = cache->second[bucket];
-  const CachedColor lost = first;
-  if (second.value == value) {
-    first = second;
+  CacheBucket& bucket = cache->buckets[BucketOf(value)];
+  if (bucket.value[0] == value) return bucket.pixel[0];
+  const std::int32_t lostValue = bucket.value[0];
+  const std::uint32_t lostPixel = bucket.pixel[0];
+  if (bucket.value[1] == value) {
+    bucket.pixel[0] = bucket.pixel[1];
   } else {
-    first = {value, PackedColorFromBands(bands, value)};
+    bucket.pixel[0] = PackedColorFromBands(bands, value);
     ++computed;
   }
-  second = lost;
-  return first.pixel;
+  bucket.value[0] = value;
+  bucket.value[1] = lostValue;
+  bucket.pixel[1] = lostPixel;
+  return bucket.pixel[0];
 }
 
 // Eight pixels are looked up and stored without a branch; only a group with
@@ -89,9 +92,9 @@ void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int3
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < kGroup; ++i) {
       const std::int32_t value = dwell[x + i];
-      const CachedColor slot = cache->first[BucketOf(value)];
-      missed |= static_cast<std::uint32_t>(slot.value ^ value);
-      StorePixel(out + 3 * (x + i), slot.pixel);
+      const CacheBucket& bucket = cache->buckets[BucketOf(value)];
+      missed |= static_cast<std::uint32_t>(bucket.value[0] ^ value);
+      StorePixel(out + 3 * (x + i), bucket.pixel[0]);
     }
     if (missed != 0) {
       for (std::size_t i = 0; i < kGroup; ++i) StorePixel(out + 3 * (x + i), CachedPixel(bands, cache, dwell[x + i], computed));
@@ -102,52 +105,90 @@ void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int3
 }
 
 #if defined(__x86_64__)
-// The quick way with AVX2. About half the groups of eight in a real picture
-// hold one value, nearly always the value before them: such a group takes
-// no look-up at all, only one packed store of its pixel eight times. The
-// others take their eight look-ups as above. A packed store reaches 8 bytes
-// past its group, which the next group's stores overwrite, so the last
-// pixels of a row go the plain way.
-__attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands, ColorCache* cache,
-                                                         const std::int32_t* dwell, std::uint8_t* out,
-                                                         std::size_t width, std::size_t& computed) {
+// Eight pixels to 24 bytes: three bytes of each kept in each 128-bit half,
+// the halves joined.
+__attribute__((target("avx2"))) __m256i PackedPixels(__m256i pixels) {
   const __m256i toTwentyFourBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
                                                      0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i joinHalves = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-  std::int32_t lastValue = dwell[0];
-  std::uint32_t lastPixel = CachedPixel(bands, cache, lastValue, computed);
-  __m256i lastPacked =
-      _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(lastPixel)), toTwentyFourBytes),
-                                  joinHalves);
+  return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, toTwentyFourBytes), joinHalves);
+}
+
+// One pixel, in the low word of each half, as 32 bytes of it repeated: a
+// packed store of a group whose pixels are all that one.
+__attribute__((target("avx2"))) __m256i RepeatedPixel(__m256i pixel) {
+  const __m256i repeat = _mm256_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0,  //
+                                          1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+  return _mm256_shuffle_epi8(pixel, repeat);
+}
+
+__attribute__((target("avx2"))) __m256i TwoBuckets(const ColorCache* cache, std::uint32_t low, std::uint32_t high) {
+  const char* base = reinterpret_cast<const char*>(cache->buckets);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + low))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + high)), 1);
+}
+
+// The pixels of the four lanes whose buckets two registers hold, lanes k
+// and k+1 in the low halves and k+4 and k+5 in the high ones: each value
+// compared with both of its places, the pixel of the place that answered
+// kept, 0 where none did, in the low word of each 64-bit part.
+__attribute__((target("avx2"))) __m256i FoundPixels(__m256i bucketsK, __m256i bucketsNext, __m256i laneValues) {
+  const __m256i places = _mm256_unpacklo_epi64(bucketsK, bucketsNext);
+  const __m256i pixels = _mm256_unpackhi_epi64(bucketsK, bucketsNext);
+  const __m256i found = _mm256_and_si256(pixels, _mm256_cmpeq_epi32(places, laneValues));
+  return _mm256_or_si256(found, _mm256_srli_epi64(found, 32));
+}
+
+// The quick way with AVX2. About half the groups of eight in a real picture
+// hold one value, nearly always the value before them: such a group takes
+// no look-up at all, only one packed store of its pixel eight times. The
+// others load their eight buckets and find their pixels in both places at
+// once, without trading places, so that two values of one bucket never push
+// each other out; only a value in neither place goes the slow way. Loads
+// are cheaper than gathers here. A packed store reaches 8 bytes past its
+// group, which the next group's stores overwrite, so the last pixels of a
+// row go the plain way.
+__attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands, ColorCache* cache,
+                                                         const std::int32_t* dwell, std::uint8_t* out,
+                                                         std::size_t width, std::size_t& computed) {
+  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(kBucketMultiplier));
+  const __m256i lastLane = _mm256_set1_epi32(kGroup - 1);
+  __m256i lastValue = _mm256_set1_epi32(dwell[0]);
+  __m256i lastPacked = RepeatedPixel(_mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[0], computed))));
   std::size_t x = 0;
   for (; x + 11 <= width; x += kGroup) {
     const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + x));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(values, _mm256_set1_epi32(lastValue))) == -1) {
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(values, lastValue)) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), lastPacked);
       continue;
     }
-    std::uint32_t missed = 0;
-    std::uint32_t pixel = 0;
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < kGroup; ++i) {
-      const std::int32_t value = dwell[x + i];
-      const CachedColor slot = cache->first[BucketOf(value)];
-      missed |= static_cast<std::uint32_t>(slot.value ^ value);
-      pixel = slot.pixel;
-      StorePixel(out + 3 * (x + i), pixel);
-    }
+    // The byte offsets of the buckets, read back one by one: cheaper than
+    // taking lanes out of a register.
+    alignas(32) std::uint32_t offsets[kGroup];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                       _mm256_slli_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(values, multiplier), 32 - kBucketBits), 4));
+    const __m256i lanes04 = TwoBuckets(cache, offsets[0], offsets[4]);
+    const __m256i lanes15 = TwoBuckets(cache, offsets[1], offsets[5]);
+    const __m256i lanes26 = TwoBuckets(cache, offsets[2], offsets[6]);
+    const __m256i lanes37 = TwoBuckets(cache, offsets[3], offsets[7]);
+    const __m256i low = FoundPixels(lanes04, lanes15, _mm256_unpacklo_epi32(values, values));
+    const __m256i high = FoundPixels(lanes26, lanes37, _mm256_unpackhi_epi32(values, values));
+    __m256i pixels =
+        _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), 0x88));
+    const unsigned missed =
+        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, _mm256_setzero_si256()))));
     if (missed != 0) {
-      for (std::size_t i = 0; i < kGroup; ++i) {
-        pixel = CachedPixel(bands, cache, dwell[x + i], computed);
-        StorePixel(out + 3 * (x + i), pixel);
+      alignas(32) std::uint32_t lanes[kGroup];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
+      for (unsigned m = missed; m != 0; m &= m - 1) {
+        const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
+        lanes[i] = CachedPixel(bands, cache, dwell[x + i], computed);
       }
+      pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
     }
-    if (lastValue != dwell[x + kGroup - 1]) {
-      lastValue = dwell[x + kGroup - 1];
-      lastPixel = pixel;
-      lastPacked = _mm256_permutevar8x32_epi32(
-          _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(lastPixel)), toTwentyFourBytes), joinHalves);
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), PackedPixels(pixels));
+    lastValue = _mm256_permutevar8x32_epi32(values, lastLane);
+    lastPacked = RepeatedPixel(_mm256_permutevar8x32_epi32(pixels, lastLane));
   }
   for (; x + 1 < width; ++x) StorePixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
   StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));

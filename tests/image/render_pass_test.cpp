@@ -243,6 +243,37 @@ TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
   }
 }
 
+TEST_F(RenderPassTest, NarrowAndOddRowsWithCrowdedCacheBucketsMatchThePlainSweep) {
+  // Rows too short for a group of eight, rows that end inside one, and a
+  // pool of values large enough that many share a cache bucket, two or
+  // three to one, yet repeating often enough that the cache stays in use.
+  // Runs of one value make groups that repeat the value before them, groups
+  // that start a new one, and groups of two runs.
+  std::mt19937 random(31337);
+  const std::uint16_t widths[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 24, 27, 67};
+  for (std::uint16_t width : widths) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    MakePicture(width, static_cast<std::uint16_t>(60000 / width));
+    RandomTable(random, picture.pixelCount);
+    std::vector<std::int32_t> pool(8000);
+    for (auto& v : pool) v = static_cast<std::int32_t>(random() % picture.pixelCount) + 1;
+    std::int32_t run = pool[0];
+    for (std::uint32_t k = 0; k < picture.pixelCount; ++k) {
+      if (random() % 4 == 0) run = pool[random() % pool.size()];
+      picture.dwells[k] = run;
+    }
+    std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+    RenderPicturePlain();
+    const std::vector<std::uint8_t> expected(picture.bitmap, picture.bitmap + BitmapBytes());
+    for (unsigned threads : {1u, 3u}) {
+      std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+      RenderPictureWithThreads(threads);
+      ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0) << threads << " threads";
+    }
+    ResetPicture();
+  }
+}
+
 // A picture large enough for several threads, its values repeating so that
 // the cache is used, and the plain sweep's bytes to hold the pass to.
 std::vector<std::uint8_t> PictureForThreads(std::mt19937& random) {
