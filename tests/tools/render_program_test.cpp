@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,31 @@ TEST_F(RenderFolder, UsageErrorsExitTwoAndWriteNothing) {
   ProgramResult help = RunProgram(kRender, {"--help"}, folder.path);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--bounds-from"), std::string::npos);
+}
+
+// The old picture's blocks are freed after the program has returned; by
+// then the name is the whole new picture's, with the old one's mode, and
+// nothing else is left in the folder.
+TEST_F(RenderFolder, OverAnOldPictureTheNewOneIsWholeWhenTheProgramReturns) {
+  const std::filesystem::path out = folder.path / "out.bmp";
+  WriteWholeFile(out, "the old picture");
+  ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+  const int old = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old, 0);
+  ProgramResult run = RunProgram(kRender, {"--output", "out.bmp"}, folder.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string written = ReadWholeFile(out);
+  struct stat oldNow {}, newNow {};
+  EXPECT_EQ(fstat(old, &oldNow), 0);
+  close(old);
+  EXPECT_EQ(oldNow.st_nlink, 0u) << "the old picture still has a name";
+  ASSERT_EQ(stat(out.c_str(), &newNow), 0);
+  EXPECT_EQ(newNow.st_mode & 07777, 0640u);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"BOUNDS.QVL", "ODWELLS.MAT", "out.bmp"}));
+  EXPECT_EQ(written, ExpectedBitmap(folder.path, "BOUNDS.QVL"));
 }
 
 TEST_F(RenderFolder, UnwritableOutputGivesTheSavesMessage) {
