@@ -16,7 +16,7 @@ namespace {
 // Whole rows of about this many bytes go out in one write: few writes, and
 // pieces small enough that the disk starts on the first while the others
 // are still being copied (see the writer's writeback).
-constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
 bool WriteContents(SafeWrite* file, std::uint32_t fileBytes, std::size_t pixelBytes) {
   std::uint8_t header[kBitmapFileHeaderBytes];

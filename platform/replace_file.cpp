@@ -158,8 +158,9 @@ void ReleaseReplaced(int* fd) {
 }
 
 // Bytes are handed to the disk in pieces of this size while later ones are
-// still being made, so that the sync at commit finds little left to write.
-constexpr std::uint64_t kWritebackBytes = std::uint64_t{8} << 20;
+// still being made, so that the sync at commit finds little left to write;
+// small, so that the disk, slower than the copy, starts early.
+constexpr std::uint64_t kWritebackBytes = std::uint64_t{2} << 20;
 
 // A short name of its own, so that a target name of any length the file
 // system takes still leaves room; random, so that no one can make it first.
