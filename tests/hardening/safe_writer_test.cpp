@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
@@ -245,11 +246,20 @@ TEST(KilledSave, LeavesNoTemporaryWhereTheFileSystemHasUnnamedFiles) {
 
 // ---- the replaced file given back by a helper process -------------------
 
+// Sorted; other tests may have left children of their own.
 std::vector<pid_t> ChildrenOfThisThread() {
   std::ifstream list("/proc/self/task/" + std::to_string(gettid()) + "/children");
   std::vector<pid_t> children;
   for (pid_t pid; list >> pid;) children.push_back(pid);
+  std::sort(children.begin(), children.end());
   return children;
+}
+
+std::vector<pid_t> NewChildren(const std::vector<pid_t>& before) {
+  const std::vector<pid_t> now = ChildrenOfThisThread();
+  std::vector<pid_t> added;
+  std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
+  return added;
 }
 
 struct HeldFile {
@@ -302,6 +312,7 @@ TEST_F(HelperRelease, HoldsOnlyTheNamelessOldFileAfterTheSyncs) {
   WriteFile(path, "the old picture");
   const struct stat old = StatOf(path);
   const pid_t writer = getpid();
+  const std::vector<pid_t> before = ChildrenOfThisThread();
   std::vector<HeldFile> held;
   int syncsBefore = -1, renamesBefore = -1;
   bool written = false;
@@ -311,7 +322,7 @@ TEST_F(HelperRelease, HoldsOnlyTheNamelessOldFileAfterTheSyncs) {
       if (getpid() != writer) return true;  // the helper's own copy of this action
       syncsBefore = faults.Count(Call::Fsync);
       renamesBefore = faults.Count(Call::Renameat);
-      const std::vector<pid_t> children = ChildrenOfThisThread();
+      const std::vector<pid_t> children = NewChildren(before);
       EXPECT_EQ(children.size(), 1u);
       if (children.size() == 1) held = FilesHeldBy(children[0], 2);
       return true;
@@ -340,7 +351,7 @@ TEST_F(HelperRelease, HoldsOnlyTheNamelessOldFileAfterTheSyncs) {
   EXPECT_EQ(pipes, 1);
   // The next save waits for the helper and leaves no child behind.
   EXPECT_TRUE(WriteWholeFile((folder / "other.bmp").c_str(), "x", 1, nullptr));
-  EXPECT_EQ(ChildrenOfThisThread(), std::vector<pid_t>{});
+  EXPECT_EQ(NewChildren(before), std::vector<pid_t>{});
   EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string>{"other.bmp", "picture.bmp"}));
 }
 
@@ -349,6 +360,7 @@ TEST_F(HelperRelease, WithoutAHelperTheSaveStillSucceeds) {
   ScratchFolder folder;
   const std::string path = folder / "picture.bmp";
   WriteFile(path, "the old picture");
+  const std::vector<pid_t> before = ChildrenOfThisThread();
   FaultPlan plan;
   plan.call = Call::Fork;
   plan.nth = 1;
@@ -362,7 +374,7 @@ TEST_F(HelperRelease, WithoutAHelperTheSaveStillSucceeds) {
   EXPECT_TRUE(written);
   EXPECT_EQ(ReadFile(path), "the new picture");
   WaitForReplacedFiles();
-  EXPECT_EQ(ChildrenOfThisThread(), std::vector<pid_t>{});
+  EXPECT_EQ(NewChildren(before), std::vector<pid_t>{});
   EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"picture.bmp"});
 }
 
