@@ -5,6 +5,17 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_LEAK_CHECKED 1
+#endif
+#endif
+#if QUORVEL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "image/bitmap_file.h"
 #include "image/picture.h"
 #include "image/png_file.h"
@@ -74,6 +85,11 @@ int main(int argc, char** argv) {
   // The box gives the program's words; the cause follows.
   if (!written && error != 0)
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, output.c_str(), std::strerror(error));
-  ReleasePicture();
-  return written ? 0 : 1;
+  // The kernel takes back the blocks and the worker threads at once; giving
+  // them back one by one first would only keep the caller waiting.
+  std::fflush(nullptr);
+#if QUORVEL_LEAK_CHECKED
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(written ? 0 : 1);
 }
