@@ -60,7 +60,8 @@ bool SafeWriteBytes(SafeWrite* write, const void* bytes, std::size_t count);
 // rename succeeded and the folder's sync failed (the new file is there whole
 // but may not survive a power cut) or when writing in place failed (see
 // docs/formats.md). The replaced file's blocks are given back on a thread of
-// their own, so the caller does not wait for them; the next save does.
+// their own (or in a helper process, see below), so the caller does not wait
+// for them; the next save does.
 bool CommitSafeWrite(SafeWrite* write);
 
 // Waits until the files that saves replaced are given back (for measures
