@@ -35,10 +35,11 @@ struct ColorBands {
 void TakeColorBands(const BoundaryTable& table, std::uint32_t pixelCount, ColorBands* bands);
 
 // A pixel as the render pass stores it: blue, green, red from the lowest
-// byte up, and a 1 in the top byte so that no pixel packs to 0.
+// byte up, and the top bit set, so that no pixel packs to 0 and a vector
+// compare can tell a found pixel by its sign.
 constexpr std::uint32_t PackPixel(int red, int green, int blue) {
   return static_cast<std::uint32_t>(blue) | static_cast<std::uint32_t>(green) << 8 |
-         static_cast<std::uint32_t>(red) << 16 | std::uint32_t{1} << 24;
+         static_cast<std::uint32_t>(red) << 16 | std::uint32_t{1} << 31;
 }
 
 std::uint32_t PackedColorFromBands(const ColorBands& bands, std::int32_t value);

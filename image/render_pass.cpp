@@ -40,7 +40,7 @@ std::size_t BucketOf(std::int32_t value) {
 
 // Every place holds a value that does not belong to its bucket, so an empty
 // place never answers: 0 belongs to bucket 0, 1 elsewhere. Its pixel is 0,
-// which no color packs to.
+// which no color packs to: a pixel's top bit tells a found one.
 void EmptyCache(ColorCache* cache) {
   std::memset(cache, 0, sizeof *cache);
   static_assert((kBucketMultiplier >> (32 - kBucketBits)) != 0, "value 1 must not belong to bucket 0");
@@ -130,13 +130,20 @@ __attribute__((target("avx2"))) __m256i TwoBuckets(const ColorCache* cache, std:
 
 // The pixels of the four lanes whose buckets two registers hold, lanes k
 // and k+1 in the low halves and k+4 and k+5 in the high ones: each value
-// compared with both of its places, the pixel of the place that answered
-// kept, 0 where none did, in the low word of each 64-bit part.
+// compared with both of its places, the pixel of a place that answered
+// kept, 0 in the other.
 __attribute__((target("avx2"))) __m256i FoundPixels(__m256i bucketsK, __m256i bucketsNext, __m256i laneValues) {
   const __m256i places = _mm256_unpacklo_epi64(bucketsK, bucketsNext);
   const __m256i pixels = _mm256_unpackhi_epi64(bucketsK, bucketsNext);
-  const __m256i found = _mm256_and_si256(pixels, _mm256_cmpeq_epi32(places, laneValues));
-  return _mm256_or_si256(found, _mm256_srli_epi64(found, 32));
+  return _mm256_and_si256(pixels, _mm256_cmpeq_epi32(places, laneValues));
+}
+
+__attribute__((target("avx2"))) __m256 AsFloats(__m256i v) { return _mm256_castsi256_ps(v); }
+
+// The byte offsets of eight values' buckets in the cache.
+__attribute__((target("avx2"))) __m256i BucketOffsets(__m256i values) {
+  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(kBucketMultiplier));
+  return _mm256_slli_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(values, multiplier), 32 - kBucketBits), 4);
 }
 
 // The quick way with AVX2. About half the groups of eight in a real picture
@@ -145,38 +152,49 @@ __attribute__((target("avx2"))) __m256i FoundPixels(__m256i bucketsK, __m256i bu
 // others load their eight buckets and find their pixels in both places at
 // once, without trading places, so that two values of one bucket never push
 // each other out; only a value in neither place goes the slow way. Loads
-// are cheaper than gathers here. A packed store reaches 8 bytes past its
-// group, which the next group's stores overwrite, so the last pixels of a
-// row go the plain way.
+// are cheaper than gathers here, and each move of a register to a general
+// one costs, so the offsets come out two at a time, and are worked out one
+// group ahead so that the loads need not wait for them. A packed store
+// reaches 8 bytes past its group, which the next group's stores overwrite,
+// so the last pixels of a row go the plain way.
 __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands, ColorCache* cache,
                                                          const std::int32_t* dwell, std::uint8_t* out,
                                                          std::size_t width, std::size_t& computed) {
-  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(kBucketMultiplier));
   const __m256i lastLane = _mm256_set1_epi32(kGroup - 1);
   __m256i lastValue = _mm256_set1_epi32(dwell[0]);
   __m256i lastPacked = RepeatedPixel(_mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[0], computed))));
+  __m256i values = width >= 11 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell)) : _mm256_setzero_si256();
+  __m256i offsets = BucketOffsets(values);
   std::size_t x = 0;
   for (; x + 11 <= width; x += kGroup) {
-    const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + x));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(values, lastValue)) == -1) {
+    const __m256i current = values;
+    const __m128i offsetsLow = _mm256_castsi256_si128(offsets);
+    const __m128i offsetsHigh = _mm256_extracti128_si256(offsets, 1);
+    const std::size_t next = x + kGroup + 11 <= width ? x + kGroup : x;
+    values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next));
+    offsets = BucketOffsets(values);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(current, lastValue)) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), lastPacked);
       continue;
     }
-    // The byte offsets of the buckets, read back one by one: cheaper than
-    // taking lanes out of a register.
-    alignas(32) std::uint32_t offsets[kGroup];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
-                       _mm256_slli_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(values, multiplier), 32 - kBucketBits), 4));
-    const __m256i lanes04 = TwoBuckets(cache, offsets[0], offsets[4]);
-    const __m256i lanes15 = TwoBuckets(cache, offsets[1], offsets[5]);
-    const __m256i lanes26 = TwoBuckets(cache, offsets[2], offsets[6]);
-    const __m256i lanes37 = TwoBuckets(cache, offsets[3], offsets[7]);
-    const __m256i low = FoundPixels(lanes04, lanes15, _mm256_unpacklo_epi32(values, values));
-    const __m256i high = FoundPixels(lanes26, lanes37, _mm256_unpackhi_epi32(values, values));
+    const auto offsets01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsLow));
+    const auto offsets23 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsLow, 1));
+    const auto offsets45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsHigh));
+    const auto offsets67 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsHigh, 1));
+    auto low = [](std::uint64_t two) { return static_cast<std::uint32_t>(two); };
+    auto high = [](std::uint64_t two) { return static_cast<std::uint32_t>(two >> 32); };
+    const __m256i lanes04 = TwoBuckets(cache, low(offsets01), low(offsets45));
+    const __m256i lanes15 = TwoBuckets(cache, high(offsets01), high(offsets45));
+    const __m256i lanes26 = TwoBuckets(cache, low(offsets23), low(offsets67));
+    const __m256i lanes37 = TwoBuckets(cache, high(offsets23), high(offsets67));
+    const __m256i found0145 = FoundPixels(lanes04, lanes15, _mm256_unpacklo_epi32(current, current));
+    const __m256i found2367 = FoundPixels(lanes26, lanes37, _mm256_unpackhi_epi32(current, current));
+    // Even words from the first places, odd ones from the second; at most
+    // one of the two answered. A found pixel has its top bit set.
     __m256i pixels =
-        _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), 0x88));
-    const unsigned missed =
-        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, _mm256_setzero_si256()))));
+        _mm256_or_si256(_mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0x88)),
+                        _mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0xDD)));
+    const unsigned missed = ~static_cast<unsigned>(_mm256_movemask_ps(AsFloats(pixels))) & 0xFF;
     if (missed != 0) {
       alignas(32) std::uint32_t lanes[kGroup];
       _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
@@ -187,7 +205,7 @@ __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands
       pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), PackedPixels(pixels));
-    lastValue = _mm256_permutevar8x32_epi32(values, lastLane);
+    lastValue = _mm256_set1_epi32(dwell[x + kGroup - 1]);
     lastPacked = RepeatedPixel(_mm256_permutevar8x32_epi32(pixels, lastLane));
   }
   for (; x + 1 < width; ++x) StorePixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
