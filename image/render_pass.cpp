@@ -146,67 +146,97 @@ __attribute__((target("avx2"))) __m256i BucketOffsets(__m256i values) {
   return _mm256_slli_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(values, multiplier), 32 - kBucketBits), 4);
 }
 
-// The quick way with AVX2. About half the groups of eight in a real picture
-// hold one value, nearly always the value before them: such a group takes
-// no look-up at all, only one packed store of its pixel eight times. The
-// others load their eight buckets and find their pixels in both places at
-// once, without trading places, so that two values of one bucket never push
-// each other out; only a value in neither place goes the slow way. Loads
-// are cheaper than gathers here, and each move of a register to a general
-// one costs, so the offsets come out two at a time, and are worked out one
-// group ahead so that the loads need not wait for them. A packed store
-// reaches 8 bytes past its group, which the next group's stores overwrite,
-// so the last pixels of a row go the plain way.
+// Eight pixels found in the cache, in lane order, from their values and
+// their buckets' offsets. Loads are cheaper than gathers here, and each
+// move of a register to a general one costs, so the offsets come out two at
+// a time. Only a value in neither place of its bucket goes the slow way.
+__attribute__((target("avx2"), always_inline)) inline __m256i LookedUpPixels(const ColorBands& bands, ColorCache* cache,
+                                                                             const std::int32_t* dwell, __m256i values,
+                                                                             __m256i offsets, std::size_t& computed) {
+  const __m128i offsetsLow = _mm256_castsi256_si128(offsets);
+  const __m128i offsetsHigh = _mm256_extracti128_si256(offsets, 1);
+  const auto offsets01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsLow));
+  const auto offsets23 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsLow, 1));
+  const auto offsets45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsHigh));
+  const auto offsets67 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsHigh, 1));
+  auto low = [](std::uint64_t two) { return static_cast<std::uint32_t>(two); };
+  auto high = [](std::uint64_t two) { return static_cast<std::uint32_t>(two >> 32); };
+  const __m256i lanes04 = TwoBuckets(cache, low(offsets01), low(offsets45));
+  const __m256i lanes15 = TwoBuckets(cache, high(offsets01), high(offsets45));
+  const __m256i lanes26 = TwoBuckets(cache, low(offsets23), low(offsets67));
+  const __m256i lanes37 = TwoBuckets(cache, high(offsets23), high(offsets67));
+  const __m256i found0145 = FoundPixels(lanes04, lanes15, _mm256_unpacklo_epi32(values, values));
+  const __m256i found2367 = FoundPixels(lanes26, lanes37, _mm256_unpackhi_epi32(values, values));
+  // Even words from the first places, odd ones from the second; at most one
+  // of the two answered. A found pixel has its top bit set.
+  __m256i pixels =
+      _mm256_or_si256(_mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0x88)),
+                      _mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0xDD)));
+  const unsigned missed = ~static_cast<unsigned>(_mm256_movemask_ps(AsFloats(pixels))) & 0xFF;
+  if (missed != 0) {
+    alignas(32) std::uint32_t lanes[kGroup];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
+    for (unsigned m = missed; m != 0; m &= m - 1) {
+      const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
+      lanes[i] = CachedPixel(bands, cache, dwell[i], computed);
+    }
+    pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+  }
+  return pixels;
+}
+
+// The quick way with AVX2, sixteen pixels at a time. About half of a real
+// picture lies in runs of one value that cover whole groups: such a group
+// takes no look-up at all, only a packed store of its pixel repeated. The
+// others look their values up in both places of their buckets at once,
+// without trading places, so that two values of one bucket never push each
+// other out. Deciding for sixteen pixels at once mispredicts the choice
+// half as often as for eight, which outweighs the groups of eight that are
+// looked up needlessly. The offsets are worked out one step ahead, so that
+// the loads need not wait for them. A packed store reaches 8 bytes past its
+// group, which the next group's stores overwrite, so the last pixels of a
+// row go the plain way.
 __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands, ColorCache* cache,
                                                          const std::int32_t* dwell, std::uint8_t* out,
                                                          std::size_t width, std::size_t& computed) {
+  constexpr std::size_t kStep = 2 * kGroup;
   const __m256i lastLane = _mm256_set1_epi32(kGroup - 1);
   __m256i lastValue = _mm256_set1_epi32(dwell[0]);
   __m256i lastPacked = RepeatedPixel(_mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[0], computed))));
-  __m256i values = width >= 11 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell)) : _mm256_setzero_si256();
-  __m256i offsets = BucketOffsets(values);
+  const bool anyStep = kStep + 3 <= width;
+  __m256i values0 = anyStep ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell)) : _mm256_setzero_si256();
+  __m256i values1 = anyStep ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + kGroup)) : values0;
+  __m256i offsets0 = BucketOffsets(values0);
+  __m256i offsets1 = BucketOffsets(values1);
   std::size_t x = 0;
-  for (; x + 11 <= width; x += kGroup) {
-    const __m256i current = values;
-    const __m128i offsetsLow = _mm256_castsi256_si128(offsets);
-    const __m128i offsetsHigh = _mm256_extracti128_si256(offsets, 1);
-    const std::size_t next = x + kGroup + 11 <= width ? x + kGroup : x;
-    values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next));
-    offsets = BucketOffsets(values);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(current, lastValue)) == -1) {
+  for (; x + kStep + 3 <= width; x += kStep) {
+    const __m256i current0 = values0;
+    const __m256i current1 = values1;
+    const __m256i currentOffsets0 = offsets0;
+    const __m256i currentOffsets1 = offsets1;
+    const std::size_t next = x + 2 * kStep + 3 <= width ? x + kStep : x;
+    values0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next));
+    values1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next + kGroup));
+    offsets0 = BucketOffsets(values0);
+    offsets1 = BucketOffsets(values1);
+    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(current0, lastValue), _mm256_cmpeq_epi32(current1, lastValue));
+    if (_mm256_movemask_epi8(same) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), lastPacked);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * (x + kGroup)), lastPacked);
       continue;
     }
-    const auto offsets01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsLow));
-    const auto offsets23 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsLow, 1));
-    const auto offsets45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsetsHigh));
-    const auto offsets67 = static_cast<std::uint64_t>(_mm_extract_epi64(offsetsHigh, 1));
-    auto low = [](std::uint64_t two) { return static_cast<std::uint32_t>(two); };
-    auto high = [](std::uint64_t two) { return static_cast<std::uint32_t>(two >> 32); };
-    const __m256i lanes04 = TwoBuckets(cache, low(offsets01), low(offsets45));
-    const __m256i lanes15 = TwoBuckets(cache, high(offsets01), high(offsets45));
-    const __m256i lanes26 = TwoBuckets(cache, low(offsets23), low(offsets67));
-    const __m256i lanes37 = TwoBuckets(cache, high(offsets23), high(offsets67));
-    const __m256i found0145 = FoundPixels(lanes04, lanes15, _mm256_unpacklo_epi32(current, current));
-    const __m256i found2367 = FoundPixels(lanes26, lanes37, _mm256_unpackhi_epi32(current, current));
-    // Even words from the first places, odd ones from the second; at most
-    // one of the two answered. A found pixel has its top bit set.
-    __m256i pixels =
-        _mm256_or_si256(_mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0x88)),
-                        _mm256_castps_si256(_mm256_shuffle_ps(AsFloats(found0145), AsFloats(found2367), 0xDD)));
-    const unsigned missed = ~static_cast<unsigned>(_mm256_movemask_ps(AsFloats(pixels))) & 0xFF;
-    if (missed != 0) {
-      alignas(32) std::uint32_t lanes[kGroup];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
-      for (unsigned m = missed; m != 0; m &= m - 1) {
-        const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
-        lanes[i] = CachedPixel(bands, cache, dwell[x + i], computed);
-      }
-      pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
-    }
+    const __m256i pixels0 = LookedUpPixels(bands, cache, dwell + x, current0, currentOffsets0, computed);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), PackedPixels(pixels0));
+    const __m256i pixels1 = LookedUpPixels(bands, cache, dwell + x + kGroup, current1, currentOffsets1, computed);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * (x + kGroup)), PackedPixels(pixels1));
+    lastValue = _mm256_set1_epi32(dwell[x + kStep - 1]);
+    lastPacked = RepeatedPixel(_mm256_permutevar8x32_epi32(pixels1, lastLane));
+  }
+  if (x + kGroup + 3 <= width) {
+    const __m256i current = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + x));
+    const __m256i pixels = LookedUpPixels(bands, cache, dwell + x, current, BucketOffsets(current), computed);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * x), PackedPixels(pixels));
-    lastValue = _mm256_set1_epi32(dwell[x + kGroup - 1]);
-    lastPacked = RepeatedPixel(_mm256_permutevar8x32_epi32(pixels, lastLane));
+    x += kGroup;
   }
   for (; x + 1 < width; ++x) StorePixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
   StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
