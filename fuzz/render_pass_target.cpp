@@ -37,7 +37,8 @@ void CheckPixels(const std::vector<std::uint8_t>& expected) {
 int FuzzRenderPass(const std::uint8_t* data, std::size_t size) {
   Cursor in{data, size};
   const std::uint8_t last = in.Byte() % kBoundaryCapacity;
-  const std::uint16_t width = 1 + in.Byte() % 16;
+  // Wide enough for two steps of sixteen pixels and a group of eight after them.
+  const std::uint16_t width = 1 + in.Byte() % 48;
   const std::uint8_t flags = in.Byte();
   BoundaryTable& table = boundaryTable;
   table = BoundaryTable{};
