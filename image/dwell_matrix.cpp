@@ -26,10 +26,12 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 20;
 constexpr std::uint32_t kMaxDimension = 65535;
 constexpr std::uint64_t kMaxPixelCount = 2147483647;  // thresholds are signed 32-bit
-// Columns are read in pieces of about this many bytes, one buffer of a
-// piece for each part: large enough that a read costs little beyond its
-// copy, small enough that every part's buffer stays in the shared cache.
-constexpr std::size_t kBytesPerRead = std::size_t{2} << 20;
+// Columns are read in pieces of about this many bytes (but whole strips of
+// columns), one buffer of a piece for each part: large enough that a read
+// costs little beyond its copy, small enough that the piece is still in the
+// core's own cache when it is turned into rows, and that a small picture
+// still has a piece for every part.
+constexpr std::size_t kBytesPerRead = std::size_t{256} << 10;
 // Columns per pass of the transpose: the rows' writes fill whole cache lines
 // while the columns read stay few enough for the caches and the TLB.
 constexpr std::size_t kColumnsPerStrip = 16;
