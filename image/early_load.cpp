@@ -31,14 +31,15 @@ bool Same(const FileIdentity& a, const FileIdentity& b) {
 struct EarlyLoad {
   std::thread loader;
   int result = kLoadCannotOpen;
-  // Taken before and after the load: a file changed while it was read is
-  // not the file the start would have read.
+  // The file as it was before the read, and whether it was still that file
+  // after: a file changed while it was read is not the file the start would
+  // have read.
   bool identified = false;
-  FileIdentity before{}, after{};
+  FileIdentity before{};
 };
 EarlyLoad gEarly;
 
-// The result, once the loader is done; false when none ran.
+// Waits for the loader; false when none was begun.
 bool Finish() {
   if (!gEarly.loader.joinable()) return false;
   gEarly.loader.join();
@@ -52,8 +53,8 @@ void BeginEarlyLoad(const char* path) {
   gEarly.loader = std::thread([name = std::string(path)] {
     gEarly.identified = IdentityOf(name.c_str(), &gEarly.before);
     gEarly.result = LoadDwellMatrixFrom(name.c_str());
-    gEarly.identified = gEarly.identified && IdentityOf(name.c_str(), &gEarly.after) &&
-                        Same(gEarly.before, gEarly.after);
+    FileIdentity after{};
+    gEarly.identified = gEarly.identified && IdentityOf(name.c_str(), &after) && Same(gEarly.before, after);
   });
 }
 
