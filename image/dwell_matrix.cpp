@@ -1,6 +1,6 @@
 // The start-up load of ODWELLS.MAT: header checks, the title, and the matrix
-// turned from stored columns (top row first) into bottom-up rows, a large
-// block of columns per read, transposed on all cores.
+// turned from stored columns (top row first) into bottom-up rows, pieces of
+// columns read and transposed on all cores.
 #include <algorithm>
 #include <bit>
 #include <atomic>
@@ -218,7 +218,6 @@ struct MatrixPipeline {
       StoreColumns(buffer, columns, piece * blockColumns, Share{0, picture.height});
     }
   }
-
 };
 
 int ReadMatrix(HFILE file, std::uint64_t matrixStart) {
