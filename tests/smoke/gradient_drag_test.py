@@ -10,12 +10,11 @@ new threshold, which went from the second band's color to the first's.
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 """
 
-import argparse
 import struct
 import sys
 
 from two_bands import PIXEL_COUNT, check_band_moved, open_and_save_first, write_demo
-from xsession import run_test, started_desktop
+from xsession import run_from_command_line, started_desktop
 
 GRADIENT_TITLE = "Gradient( - .*)?"  # the caption names the selected boundary
 # The view's layout (ui/gradient_layout.cpp): an 8-pixel margin, the strip of
@@ -62,13 +61,5 @@ def smoke(args, workdir):
           "no other pixel changed")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--dwells", required=True)
-    args = parser.parse_args()
-    return run_test("gradient-drag", smoke, args)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_from_command_line("gradient-drag", smoke, __doc__))

@@ -8,12 +8,11 @@ code 0 and no window; choosing the demo folder opens the picture there.
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 """
 
-import argparse
 import os
 import shlex
 import sys
 
-from xsession import Failure, run_test, started_desktop, wait_for_exit, write_dwells
+from xsession import Failure, run_from_command_line, started_desktop, wait_for_exit, write_dwells
 
 TITLE = "Quorvel launcher test"
 
@@ -58,14 +57,5 @@ def launcher(args, workdir):
     print("launcher: Cancel ends the program; a chosen folder opens its picture")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--dwells", required=True)
-    parser.add_argument("--desktop-file", required=True)
-    args = parser.parse_args()
-    return run_test("launcher", launcher, args)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_from_command_line("launcher", launcher, __doc__, "desktop-file"))

@@ -11,12 +11,11 @@ boundaries. Ctrl+Q ends the program with exit code 0.
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 """
 
-import argparse
 import os
 import struct
 import sys
 
-from xsession import Failure, run_test, started_desktop, wait_until, write_dwells
+from xsession import Failure, run_from_command_line, started_desktop, wait_until, write_dwells
 
 WIDTH, HEIGHT = 3000, 2000
 TITLE = "Quorvel large picture"
@@ -137,13 +136,5 @@ def pictures(args, workdir):
     print("pictures: on screen, corner at 1:1, live preview repaints, undo restores, Ctrl+Q ends")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--dwells", required=True)
-    args = parser.parse_args()
-    return run_test("pictures", pictures, args)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_from_command_line("pictures", pictures, __doc__))

@@ -11,14 +11,13 @@ dwell lies between the boundary's old and new threshold.
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb cannot start).
 """
 
-import argparse
 import os
 import subprocess
 import sys
 
 from two_bands import (BOUNDS_AFTER, BOUNDS_BEFORE, HEIGHT, THRESHOLD_AFTER, WIDTH,
                        check_band_moved, open_and_save_first, read_bmp, write_demo)
-from xsession import WAIT_SECONDS, Failure, run_test, started_desktop, wait_until
+from xsession import WAIT_SECONDS, Failure, run_from_command_line, started_desktop, wait_until
 
 
 def check_window_shows(session, main, picture_path, scratch):
@@ -71,14 +70,5 @@ def smoke(args, workdir):
     print(f"smoke: both pictures saved; {moved} pixels moved from band 1 to band 0")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--dwells", required=True)
-    parser.add_argument("--render", required=True)
-    args = parser.parse_args()
-    return run_test("smoke", smoke, args)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_from_command_line("smoke", smoke, __doc__, "render"))

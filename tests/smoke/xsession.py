@@ -2,6 +2,7 @@
 manager, and the program's windows reached through xdotool with keys and
 clicks, waiting by polling with a bound, never by fixed sleeps."""
 
+import argparse
 import contextlib
 import os
 import select
@@ -295,6 +296,15 @@ def started_desktop(workdir):
         raise
     finally:
         desktop.stop()
+
+
+def run_from_command_line(name, test, doc, *more_paths):
+    """The command line every smoke test takes, --quorvel and --dwells and
+    the paths named in more_paths ("render" for --render), then run_test."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    for path in ("quorvel", "dwells") + more_paths:
+        parser.add_argument(f"--{path}", required=True)
+    return run_test(name, test, parser.parse_args())
 
 
 def run_test(name, test, args):
