@@ -54,19 +54,17 @@ double HalfWidthAt(const CrayonShape& shape, double y) {
   return shape.pointHalf + along * (shape.halfWidth - shape.pointHalf);
 }
 
-// Whether the point (x, y) lies inside the crayon grown by margin pixels.
-bool Inside(const CrayonShape& shape, double x, double y, double margin) {
-  const double top = shape.pointTop - margin;
-  const double bottom = shape.bottom + margin;
-  if (y < top || y > bottom) return false;
-  const double half = HalfWidthAt(shape, std::clamp(y, shape.pointTop, shape.bottom));
-  return std::fabs(x - shape.centre) <= half + margin;
-}
-
 std::uint32_t FillOf(const CrayonShape& shape, const CrayonColors& colors, double y) {
   if (y < shape.bodyTop) return colors.tip;
   if (y >= shape.wrapperTop && y < shape.wrapperBottom) return colors.wrapper;
   return colors.body;
+}
+
+// How far from its centre line a crayon reaches on one row, grown by a margin;
+// negative where the row misses the crayon.
+double ReachOnRow(const CrayonShape& shape, double y, double margin) {
+  if (y < shape.pointTop - margin || y > shape.bottom + margin) return -1.0;
+  return HalfWidthAt(shape, std::clamp(y, shape.pointTop, shape.bottom)) + margin;
 }
 
 }  // namespace
@@ -74,16 +72,27 @@ std::uint32_t FillOf(const CrayonShape& shape, const CrayonColors& colors, doubl
 void DrawCrayonIconInto(int size, std::uint32_t* pixels) {
   // One pixel of outline at 32 px and below, growing with the size.
   const double outline = std::max(1.0, size / 32.0);
+  CrayonShape shapes[3];
+  for (int crayon = 0; crayon < 3; ++crayon) shapes[crayon] = ShapeOf(crayon, size);
+  // Everything but the column is worked out once a row: the icon is drawn
+  // before main, on the way to the first window.
   for (int row = 0; row < size; ++row) {
+    const double y = row + 0.5;
+    double fillReach[3], outlineReach[3];
+    std::uint32_t fill[3];
+    for (int crayon = 0; crayon < 3; ++crayon) {
+      fillReach[crayon] = ReachOnRow(shapes[crayon], y, -outline);
+      outlineReach[crayon] = ReachOnRow(shapes[crayon], y, 0.0);
+      fill[crayon] = FillOf(shapes[crayon], kCrayons[crayon], y);
+    }
     for (int column = 0; column < size; ++column) {
       const double x = column + 0.5;
-      const double y = row + 0.5;
       std::uint32_t pixel = kTransparent;
       for (int crayon = 0; crayon < 3; ++crayon) {
-        const CrayonShape shape = ShapeOf(crayon, size);
-        if (Inside(shape, x, y, -outline)) {
-          pixel = FillOf(shape, kCrayons[crayon], y);
-        } else if (Inside(shape, x, y, 0.0)) {
+        const double offset = std::fabs(x - shapes[crayon].centre);
+        if (offset <= fillReach[crayon]) {
+          pixel = fill[crayon];
+        } else if (offset <= outlineReach[crayon]) {
           pixel = kOutline;
         }
       }
