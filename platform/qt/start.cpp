@@ -7,6 +7,11 @@
 #include <QSettings>
 
 #include <clocale>
+#include <thread>
+
+#if defined(QUORVEL_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/qt/layer.h"
 #include "platform/qt/start.h"
@@ -19,6 +24,19 @@ namespace {
 int gDefaultArgc = 1;
 char gDefaultName[] = "program";
 char* gDefaultArgv[] = {gDefaultName, nullptr};
+
+// Fontconfig reads its whole configuration the first time Qt asks for a
+// font, some fifteen milliseconds on the way to the first window. Read on a
+// thread of its own while Qt loads its plugins and meets the X server, it is
+// ready when Qt gets there; fontconfig keeps whichever configuration is made
+// first and gives the same one to every thread.
+std::thread BeginFontConfiguration() {
+#if defined(QUORVEL_HAVE_FONTCONFIG)
+  return std::thread([] { FcInit(); });
+#else
+  return {};
+#endif
+}
 
 }  // namespace
 
@@ -38,7 +56,9 @@ void StartApplication(int* argc, char** argv) {
     if (moduleResources.programName) {
       QCoreApplication::setApplicationName(moduleResources.programName);
     }
+    std::thread fonts = BeginFontConfiguration();
     new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);
+    if (fonts.joinable()) fonts.join();
     // Qt takes the user's locale for numbers; give the process back the "C"
     // numbers it starts with (our own files and labels also ask for "C"
     // themselves, model/c_numeric_locale.h).
