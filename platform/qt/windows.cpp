@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -118,9 +119,14 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   }
   const QIcon icon = IconOf(windowClass->fields.hIcon);
   if (!icon.isNull()) {
-    frame->setWindowIcon(icon);
-    // The program's other windows (help, message boxes) show it too.
-    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+    // Handing the icon to the X server takes a few milliseconds (a property
+    // of every size); given once the event loop runs, that is while the
+    // window manager maps the window, not before the first paint.
+    QTimer::singleShot(0, frame, [frame, icon] {
+      frame->setWindowIcon(icon);
+      // The program's other windows (help, message boxes) show it too.
+      if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+    });
   }
 
   const bool defaultSize = width == CW_USEDEFAULT || height == CW_USEDEFAULT;

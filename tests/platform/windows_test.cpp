@@ -64,6 +64,16 @@ TEST_F(WindowTest, UnknownClassMakesNoWindow) {
   EXPECT_TRUE(received.empty());
 }
 
+TEST_F(WindowTest, ShownWindowCarriesItsClassIcon) {
+  window = CreateWindow(kTestClass, "Iconic", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        320, 240, 0, 0, kTestInstance, nullptr);
+  ASSERT_TRUE(window);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  PumpMessages();
+  EXPECT_EQ(WindowIconWidths(window), std::vector<int>{2});
+}
+
 TEST_F(WindowTest, CloseDestroysThroughTheDefaultProcedureAndQuitEndsTheLoop) {
   window = CreateWindow(kTestClass, "Close me", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                         640, 480, 0, 0, kTestInstance, nullptr);

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QTest>
 
+#include <algorithm>
+
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 
@@ -237,6 +239,15 @@ bool OuterSize(HWND window, int* width, int* height) {
 bool IsWindowShown(HWND window) {
   QWidget* widget = WidgetOf(window);
   return widget && widget->isVisible();
+}
+
+std::vector<int> WindowIconWidths(HWND window) {
+  std::vector<int> widths;
+  QWidget* widget = WidgetOf(window);
+  if (!widget) return widths;
+  for (const QSize& size : widget->window()->windowIcon().availableSizes()) widths.push_back(size.width());
+  std::sort(widths.begin(), widths.end());
+  return widths;
 }
 
 std::uintptr_t NativeWindowId(HWND window) {

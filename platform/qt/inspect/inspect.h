@@ -70,6 +70,8 @@ std::string WindowTextOf(HWND window);
 bool ClientSize(HWND window, int* width, int* height);
 bool OuterSize(HWND window, int* width, int* height);
 bool IsWindowShown(HWND window);
+// The widths of the images in the icon the window shows, smallest first.
+std::vector<int> WindowIconWidths(HWND window);
 // The window system's id of the window's native window (an X11 window id).
 std::uintptr_t NativeWindowId(HWND window);
 // True while the wait cursor is shown over the application.
