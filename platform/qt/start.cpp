@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include <clocale>
+#include <system_error>
 #include <thread>
 
 #if defined(QUORVEL_HAVE_FONTCONFIG)
@@ -32,7 +33,11 @@ char* gDefaultArgv[] = {gDefaultName, nullptr};
 // first and gives the same one to every thread.
 std::thread BeginFontConfiguration() {
 #if defined(QUORVEL_HAVE_FONTCONFIG)
-  return std::thread([] { FcInit(); });
+  try {
+    return std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    return {};  // Qt reads it itself then
+  }
 #else
   return {};
 #endif
