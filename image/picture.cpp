@@ -1,5 +1,6 @@
 // The one picture of the run and the giving back of its memory blocks.
 #include "image/picture.h"
+#include "image/render_ahead.h"
 
 #include <cstring>
 
@@ -86,6 +87,7 @@ void GiveBack(T*& block) {
 }  // namespace
 
 void ReleasePicture() {
+  DropRenderAhead();
   GiveBack(picture.bitmap);
   picture.pixels = nullptr;
   GiveBack(picture.dwells);

@@ -13,6 +13,7 @@
 #include "image/color_bands.h"
 #include "image/picture.h"
 #include "image/render.h"
+#include "image/render_ahead.h"
 #include "image/worker_pool.h"
 #include "platform/cursors.h"
 
@@ -305,23 +306,34 @@ void UnderWaitCursor(Body body) {
 
 }  // namespace
 
+void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) {
+  if (picture.width == 0 || picture.height == 0) return;
+  Pass pass;
+  pass.bands = &bands;
+  pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
+  const unsigned enough = PartsFor(picture.pixelCount);
+  const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
+  PrepareScratch(parts);
+  RunInParts(parts, pass);
+}
+
 void RenderPictureWithThreads(unsigned threads) {
   UnderWaitCursor([threads] {
     if (picture.width == 0 || picture.height == 0) return;
     // The table as it stands when the pass begins.
     ColorBands bands;
     TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-    Pass pass;
-    pass.bands = &bands;
-    pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
-    const unsigned enough = PartsFor(picture.pixelCount);
-    const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
-    PrepareScratch(parts);
-    RunInParts(parts, pass);
+    ColorPixelsWithBands(bands, threads);
   });
 }
 
-void RenderPicture() { RenderPictureWithThreads(0); }
+void RenderPicture() {
+  if (TakeRenderAhead()) {
+    picture.rendered = true;
+    return;
+  }
+  RenderPictureWithThreads(0);
+}
 
 void RenderPicturePlain() {
   UnderWaitCursor([] {

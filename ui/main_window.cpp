@@ -5,6 +5,7 @@
 #include "image/dwell_record.h"
 #include "image/picture.h"
 #include "image/render.h"
+#include "image/render_ahead.h"
 #include "image/save_dialog.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
@@ -56,6 +57,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
   editorProcInstance = MakeProcInstance(BOUNDEDITDLGPROC, moduleInstance);
   const int result = ReadFiles();
   if (result == kLoadOk) {
+    // The colors are made while the window opens; Render shows them.
+    BeginRenderAhead();
     SizeToPicture(window);
     SetWindowText(window, picture.title);
     UpdatePictureView(window);
@@ -217,6 +220,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       return OnInitMenuPopup(wParam, lParam);
     case WM_COMMAND:
+      // Commands use the picture's blocks and the worker pool.
+      FinishRenderAhead();
       if (OnCommand(window, wParam)) return 0;
       break;
     default:

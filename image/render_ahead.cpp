@@ -1,0 +1,84 @@
+#include "image/render_ahead.h"
+
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "image/color_bands.h"
+#include "image/picture.h"
+#include "image/render.h"
+#include "image/worker_pool.h"
+
+namespace {
+
+// Everything the pass's result depends on: the same table over the same
+// blocks gives the same pixels.
+struct RenderInputs {
+  BoundaryTable table;
+  const std::int32_t* dwells;
+  const std::uint8_t* pixels;
+  std::uint32_t pixelCount;
+};
+
+bool SameRecord(const Boundary& a, const Boundary& b) {
+  return a.threshold == b.threshold && a.fraction == b.fraction && a.rgbLo == b.rgbLo && a.rgbHi == b.rgbHi &&
+         a.stripe == b.stripe && a.altLo == b.altLo && a.altHi == b.altHi;
+}
+
+bool SameInputs(const RenderInputs& a, const RenderInputs& b) {
+  if (a.dwells != b.dwells || a.pixels != b.pixels || a.pixelCount != b.pixelCount) return false;
+  if (a.table.last != b.table.last) return false;
+  for (int k = 0; k <= a.table.last && k < kBoundaryCapacity; ++k) {
+    if (!SameRecord(a.table.records[k], b.table.records[k])) return false;
+  }
+  return true;
+}
+
+RenderInputs CurrentInputs() { return {boundaryTable, picture.dwells, picture.pixels, picture.pixelCount}; }
+
+struct RenderAhead {
+  std::thread pass;
+  bool made = false;  // the pixels hold `inputs`' colors once the pass is joined
+  RenderInputs inputs{};
+  // An end of the program that skips the window's own release still waits
+  // for the pass rather than ending with a thread that is running.
+  ~RenderAhead() {
+    if (pass.joinable()) pass.join();
+  }
+};
+RenderAhead gAhead;
+
+}  // namespace
+
+void BeginRenderAhead() {
+  FinishRenderAhead();
+  gAhead.made = false;
+  if (!picture.dwells || !picture.pixels || picture.width == 0 || picture.height == 0) return;
+  auto bands = std::make_unique<ColorBands>();
+  TakeColorBands(boundaryTable, picture.pixelCount, bands.get());
+  // One core is left to the thread that goes on opening the window.
+  const unsigned parts = CoreCount() > 1 ? CoreCount() - 1 : 1;
+  try {
+    gAhead.pass = std::thread([bands = std::move(bands), parts] { ColorPixelsWithBands(*bands, parts); });
+  } catch (const std::system_error&) {
+    return;  // Render makes the colors itself then
+  }
+  gAhead.inputs = CurrentInputs();
+  gAhead.made = true;
+}
+
+void FinishRenderAhead() {
+  if (gAhead.pass.joinable()) gAhead.pass.join();
+}
+
+void DropRenderAhead() {
+  FinishRenderAhead();
+  gAhead.made = false;
+}
+
+bool TakeRenderAhead() {
+  FinishRenderAhead();
+  const bool usable = gAhead.made && SameInputs(gAhead.inputs, CurrentInputs());
+  gAhead.made = false;
+  return usable;
+}

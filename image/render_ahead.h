@@ -1,0 +1,18 @@
+// The render pass begun on a thread of its own as soon as a picture and its
+// table have been read, so that the first Render finds its colors already
+// made. Nothing of it shows before Render: `rendered` stays false, and the
+// window paints and saves pixels only once it is set.
+#pragma once
+
+// Begins coloring the loaded picture's pixels with the table as it stands.
+// Until FinishRenderAhead has returned, nothing may change the picture's
+// blocks or run work on the worker pool; the table may change (the pass
+// works from its own copy of the bands).
+void BeginRenderAhead();
+// Waits for a render begun ahead, if any; what it made is kept.
+void FinishRenderAhead();
+// Waits for it and forgets it: its blocks are about to go.
+void DropRenderAhead();
+// Waits, then says once whether the pixels hold what a render of the
+// loaded picture with the table as it stands now would make.
+bool TakeRenderAhead();
