@@ -61,6 +61,11 @@ void StartApplication(int* argc, char** argv) {
     if (moduleResources.programName) {
       QCoreApplication::setApplicationName(moduleResources.programName);
     }
+    // Our menu bars are drawn in their windows, never handed to a desktop's
+    // global menu: said before any bar exists, no bar asks the session bus
+    // for one (a connection, and without a bus a forked launcher, on the way
+    // to the first window).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     std::thread fonts = BeginFontConfiguration();
     new QApplication(argc ? *argc : gDefaultArgc, argc ? argv : gDefaultArgv);
     if (fonts.joinable()) fonts.join();
