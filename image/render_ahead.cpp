@@ -1,6 +1,5 @@
 #include "image/render_ahead.h"
 
-#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -8,6 +7,7 @@
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/worker_pool.h"
+#include "model/table_history.h"
 
 namespace {
 
@@ -20,18 +20,9 @@ struct RenderInputs {
   std::uint32_t pixelCount;
 };
 
-bool SameRecord(const Boundary& a, const Boundary& b) {
-  return a.threshold == b.threshold && a.fraction == b.fraction && a.rgbLo == b.rgbLo && a.rgbHi == b.rgbHi &&
-         a.stripe == b.stripe && a.altLo == b.altLo && a.altHi == b.altHi;
-}
-
 bool SameInputs(const RenderInputs& a, const RenderInputs& b) {
-  if (a.dwells != b.dwells || a.pixels != b.pixels || a.pixelCount != b.pixelCount) return false;
-  if (a.table.last != b.table.last) return false;
-  for (int k = 0; k <= a.table.last && k < kBoundaryCapacity; ++k) {
-    if (!SameRecord(a.table.records[k], b.table.records[k])) return false;
-  }
-  return true;
+  return a.dwells == b.dwells && a.pixels == b.pixels && a.pixelCount == b.pixelCount &&
+         TablesEqual(a.table, b.table);
 }
 
 RenderInputs CurrentInputs() { return {boundaryTable, picture.dwells, picture.pixels, picture.pixelCount}; }
@@ -54,12 +45,13 @@ void BeginRenderAhead() {
   FinishRenderAhead();
   gAhead.made = false;
   if (!picture.dwells || !picture.pixels || picture.width == 0 || picture.height == 0) return;
-  auto bands = std::make_unique<ColorBands>();
-  TakeColorBands(boundaryTable, picture.pixelCount, bands.get());
+  ColorBands bands;
+  TakeColorBands(boundaryTable, picture.pixelCount, &bands);
   // One core is left to the thread that goes on opening the window.
   const unsigned parts = CoreCount() > 1 ? CoreCount() - 1 : 1;
   try {
-    gAhead.pass = std::thread([bands = std::move(bands), parts] { ColorPixelsWithBands(*bands, parts); });
+    // The thread keeps its own copy of the bands.
+    gAhead.pass = std::thread([bands, parts] { ColorPixelsWithBands(bands, parts); });
   } catch (const std::system_error&) {
     return;  // Render makes the colors itself then
   }
