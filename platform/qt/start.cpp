@@ -27,7 +27,7 @@ char gDefaultName[] = "program";
 char* gDefaultArgv[] = {gDefaultName, nullptr};
 
 // Fontconfig reads its whole configuration the first time Qt asks for a
-// font, some fifteen milliseconds on the way to the first window. Read on a
+// font, some ten milliseconds on the way to the first window. Read on a
 // thread of its own while Qt loads its plugins and meets the X server, it is
 // ready when Qt gets there; fontconfig keeps whichever configuration is made
 // first and gives the same one to every thread.
