@@ -183,6 +183,10 @@ if large:
     if done.returncode == 0:
         f = json.load(open(figures))
         row("window's first picture 8192: vs quorvel-render's load + render", f["picture"], f["load"], 1.5, unit="s")
+        if "bare" in f:
+            # What the window system alone takes for a window of the same shape.
+            row("  the same vs a bare window of its shape (loads nothing, fills at Ctrl+R)", f["picture"], f["bare"],
+                None, unit="s")
     else:
         rows.append(("window's first picture 8192", "-", "-", "-", "<= 1.5", "not run (no X server)"))
 
