@@ -184,9 +184,14 @@ if large:
         f = json.load(open(figures))
         row("window's first picture 8192: vs quorvel-render's load + render", f["picture"], f["load"], 1.5, unit="s")
         if "bare" in f:
-            # What the window system alone takes for a window of the same shape.
+            # What the window system takes for a window of the same shape
+            # that loads nothing, alone and beside the load in another process.
             row("  the same vs a bare window of its shape (loads nothing, fills at Ctrl+R)", f["picture"], f["bare"],
                 None, unit="s")
+            row("  the same vs that bare window beside quorvel-render's load in another process", f["picture"],
+                f["bare_beside_load"], None, unit="s")
+            row("  that bare window beside the load vs quorvel-render's load + render", f["bare_beside_load"],
+                f["load"], None, unit="s")
     else:
         rows.append(("window's first picture 8192", "-", "-", "-", "<= 1.5", "not run (no X server)"))
 
