@@ -253,7 +253,7 @@ bool HoldsItsMatrix(HFILE file, std::uint32_t titleLength) {
   return static_cast<std::uint64_t>(st.st_size) >= needed;
 }
 
-int LoadOpenFile(HFILE file) {
+int LoadOpenFile(HFILE file, void (*headerRead)()) {
   std::uint8_t header[kFileHeaderBytes];
   if (!ReadExactly(file, header, sizeof header)) return kLoadCannotOpen;
   const std::uint32_t headerSize = LittleEndian32(header);
@@ -280,38 +280,57 @@ int LoadOpenFile(HFILE file) {
 
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);
   if (blocks != kLoadOk) return blocks;
+  if (headerRead != nullptr) headerRead();
   const int matrix = ReadMatrix(file, matrixStart);
-  if (matrix != kLoadOk) ReleasePicture();
+  // Once the picture was handed out, its blocks are its taker's to give back.
+  if (matrix != kLoadOk && headerRead == nullptr) ReleasePicture();
   return matrix;
 }
 
 }  // namespace
 
-int LoadDwellMatrixFrom(const char* path) {
+int LoadDwellMatrixInStages(const char* path, void (*headerRead)()) {
   std::memset(picture.title, 0, kTitleBytes);
   picture.rendered = false;
   const HFILE file = win::_lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return kLoadCannotOpen;
-  const int result = LoadOpenFile(file);
+  const int result = LoadOpenFile(file, headerRead);
   win::_lclose(file);
   return result;
 }
 
+int LoadDwellMatrixFrom(const char* path) { return LoadDwellMatrixInStages(path, nullptr); }
+
 int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
 
-int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source) {
-  const int result = TakeEarlyLoad(dwellsPath) ? kLoadOk : LoadDwellMatrixFrom(dwellsPath);
+namespace {
+
+int ReadFilesTaking(const char* dwellsPath, TableReader readTable, const void* source, bool (*takeEarly)(const char*)) {
+  const int result = takeEarly(dwellsPath) ? kLoadOk : LoadDwellMatrixFrom(dwellsPath);
   if (result != kLoadOk) return result;
   InitBitmapHeader();
   readTable(source, boundaryTable, picture.pixelCount);
   return kLoadOk;
 }
 
+void ReadTableFile(const void* path, BoundaryTable& table, std::uint32_t pixelCount) {
+  ReadBoundsFrom(static_cast<const char*>(path), table, pixelCount);
+}
+
+}  // namespace
+
+int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source) {
+  return ReadFilesTaking(dwellsPath, readTable, source, TakeEarlyLoad);
+}
+
 int ReadFilesFrom(const char* dwellsPath, const char* boundsPath) {
-  auto fromFile = [](const void* path, BoundaryTable& table, std::uint32_t pixelCount) {
-    ReadBoundsFrom(static_cast<const char*>(path), table, pixelCount);
-  };
-  return ReadFilesWith(dwellsPath, fromFile, boundsPath);
+  return ReadFilesWith(dwellsPath, ReadTableFile, boundsPath);
 }
 
 int ReadFiles() { return ReadFilesFrom(kDwellsFileName, kBoundsFileName); }
+
+int ReadFilesBeforeMatrixFrom(const char* dwellsPath, const char* boundsPath) {
+  return ReadFilesTaking(dwellsPath, ReadTableFile, boundsPath, TakeEarlyHeader);
+}
+
+int ReadFilesBeforeMatrix() { return ReadFilesBeforeMatrixFrom(kDwellsFileName, kBoundsFileName); }

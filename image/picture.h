@@ -49,6 +49,11 @@ int ObtainPictureBlocks(std::uint16_t width, std::uint16_t height);
 // above 65535 or more than 2147483647 pixels (nothing held then).
 int LoadDwellMatrix();                        // ODWELLS.MAT in the current folder
 int LoadDwellMatrixFrom(const char* path);
+// As LoadDwellMatrixFrom, calling headerRead (on the loading thread) as soon
+// as the picture has its size, title and blocks, before its dwell values are
+// read. A failure after that leaves the blocks held: the one told gives them
+// back.
+int LoadDwellMatrixInStages(const char* path, void (*headerRead)());
 void InitBitmapHeader();
 int ReadFiles();                              // ODWELLS.MAT and BOUNDS.QVL here
 int ReadFilesFrom(const char* dwellsPath, const char* boundsPath);
@@ -56,4 +61,10 @@ int ReadFilesFrom(const char* dwellsPath, const char* boundsPath);
 // that succeeded the table, through readTable(source, ...).
 using TableReader = void (*)(const void* source, BoundaryTable& table, std::uint32_t pixelCount);
 int ReadFilesWith(const char* dwellsPath, TableReader readTable, const void* source);
+// As ReadFiles, but where the load begun early (image/early_load.h) is still
+// reading the dwell values it returns once the picture has its size, title
+// and blocks; until FinishEarlyLoad, EarlyLoadPending() is true and nothing
+// may read the dwell block. The window opens on that.
+int ReadFilesBeforeMatrix();
+int ReadFilesBeforeMatrixFrom(const char* dwellsPath, const char* boundsPath);
 void ReleasePicture();

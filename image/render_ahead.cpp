@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "image/color_bands.h"
+#include "image/early_load.h"
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/worker_pool.h"
@@ -29,7 +30,8 @@ RenderInputs CurrentInputs() { return {boundaryTable, picture.dwells, picture.pi
 
 struct RenderAhead {
   std::thread pass;
-  bool made = false;  // the pixels hold `inputs`' colors once the pass is joined
+  bool made = false;     // a pass was begun on `inputs`
+  bool colored = false;  // and, once it is joined, the pixels hold their colors
   RenderInputs inputs{};
   // An end of the program that skips the window's own release still waits
   // for the pass rather than ending with a thread that is running.
@@ -51,7 +53,13 @@ void BeginRenderAhead() {
   const unsigned parts = CoreCount() > 1 ? CoreCount() - 1 : 1;
   try {
     // The thread keeps its own copy of the bands.
-    gAhead.pass = std::thread([bands, parts] { ColorPixelsWithBands(bands, parts); });
+    // A picture whose values still arrive is colored once they are in.
+    gAhead.colored = false;
+    gAhead.pass = std::thread([bands, parts] {
+      if (!AwaitEarlyLoad()) return;
+      ColorPixelsWithBands(bands, parts);
+      gAhead.colored = true;
+    });
   } catch (const std::system_error&) {
     return;  // Render makes the colors itself then
   }
@@ -70,7 +78,7 @@ void DropRenderAhead() {
 
 bool TakeRenderAhead() {
   FinishRenderAhead();
-  const bool usable = gAhead.made && SameInputs(gAhead.inputs, CurrentInputs());
+  const bool usable = gAhead.made && gAhead.colored && SameInputs(gAhead.inputs, CurrentInputs());
   gAhead.made = false;
   return usable;
 }

@@ -4,10 +4,12 @@
 // window paints and saves pixels only once it is set.
 #pragma once
 
-// Begins coloring the loaded picture's pixels with the table as it stands.
-// Until FinishRenderAhead has returned, nothing may change the picture's
-// blocks or run work on the worker pool; the table may change (the pass
-// works from its own copy of the bands).
+// Begins coloring the loaded picture's pixels with the table as it stands;
+// a picture whose values the load begun early is still reading is colored
+// once they are in (and not at all if they cannot be had). Until
+// FinishRenderAhead has returned, nothing may change the picture's blocks or
+// run work on the worker pool; the table may change (the pass works from
+// its own copy of the bands).
 void BeginRenderAhead();
 // Waits for a render begun ahead, if any; what it made is kept.
 void FinishRenderAhead();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/dwell_record.h"
+#include "image/early_load.h"
 #include "image/picture.h"
 #include "image/render.h"
 #include "image/render_ahead.h"
@@ -49,25 +50,63 @@ void SizeToPicture(HWND window) {
   if (cut) SetWindowPos(window, 0, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+// Posted by the window's first paint while the picture's values are still
+// arriving from the load begun at start: the window is on the screen by the
+// time it waits for them.
+constexpr UINT kAwaitPictureMessage = WM_USER + 0x100;
+bool awaitPosted = false;
+bool pictureLost = false;  // its values could not be had; the program is ending
+
+// What the window makes of a picture just read: its colors begun while the
+// window opens (Render shows them), its size, title and view, and what the
+// table's reading met.
+void ShowReadPicture(HWND window) {
+  BeginRenderAhead();
+  SizeToPicture(window);
+  SetWindowText(window, picture.title);
+  UpdatePictureView(window);
+  ShowBoundsReport();
+}
+
+void GiveUpPicture(int result) {
+  MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
+  ReleasePicture();
+  PostQuitMessage(0);
+}
+
+// The window opens on the picture's size and title while the load begun at
+// start may still read its values; whatever reads them waits here first.
+// False when they could not be had: that is said as a failed load at start
+// is, and the program ends.
+bool AwaitPicture(HWND window) {
+  if (pictureLost) return false;
+  if (!EarlyLoadPending()) return true;
+  bool readAgain = false;
+  int result = FinishEarlyLoad(&readAgain);
+  if (readAgain) {  // the file changed while it was read: read what is there now
+    result = ReadFiles();
+    if (result == kLoadOk) ShowReadPicture(window);
+  }
+  if (result == kLoadOk) return true;
+  pictureLost = true;
+  GiveUpPicture(result);
+  return false;
+}
+
 LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
   mainWindow = window;
   ResetPictureView();
   PrepareSaveDialog(window);
   moduleInstance = creation->hInstance;
   editorProcInstance = MakeProcInstance(BOUNDEDITDLGPROC, moduleInstance);
-  const int result = ReadFiles();
+  awaitPosted = false;
+  pictureLost = false;
+  const int result = ReadFilesBeforeMatrix();
   if (result == kLoadOk) {
-    // The colors are made while the window opens; Render shows them.
-    BeginRenderAhead();
-    SizeToPicture(window);
-    SetWindowText(window, picture.title);
-    UpdatePictureView(window);
-    ShowBoundsReport();
+    ShowReadPicture(window);
     return 0;
   }
-  MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
-  ReleasePicture();
-  PostQuitMessage(0);
+  GiveUpPicture(result);
   return 0;
 }
 
@@ -76,6 +115,10 @@ LRESULT OnPaint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   if (picture.rendered) PaintPicture(dc);
   EndPaint(window, &paint);
+  if (EarlyLoadPending() && !awaitPosted) {
+    awaitPosted = true;
+    PostMessage(window, kAwaitPictureMessage, 0, 0);
+  }
   return 0;
 }
 
@@ -189,11 +232,16 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       return OnCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
-    case WM_DESTROY:
+    case WM_DESTROY: {
+      // Closed before the picture's values were all in: they are waited
+      // for, but a failure among them no longer needs saying.
+      bool readAgain = false;
+      FinishEarlyLoad(&readAgain);
       CloseGradientView();
       ReleasePicture();
       PostQuitMessage(0);
       return 0;
+    }
     case WM_SIZE:
       // Nothing moves until the picture no longer fits; then scroll bars.
       UpdatePictureView(window);
@@ -205,11 +253,16 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       TurnWheel(window, wParam, lParam);
       return 0;
+    case kAwaitPictureMessage:
+      AwaitPicture(window);
+      return 0;
     case WM_MOUSEMOVE:
+      if (!AwaitPicture(window)) return 0;
       ShowStatusAt(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       MarkPointerInGradientView(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     case WM_LBUTTONDOWN:
+      if (!AwaitPicture(window)) return 0;
       PickRecordAt(wParam, lParam);
       return 0;
     case WM_KEYDOWN:
@@ -221,6 +274,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnInitMenuPopup(wParam, lParam);
     case WM_COMMAND:
       // Commands use the picture's blocks and the worker pool.
+      if (!AwaitPicture(window)) return 0;
       FinishRenderAhead();
       if (OnCommand(window, wParam)) return 0;
       break;

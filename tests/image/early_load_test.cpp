@@ -2,6 +2,8 @@
 // file the start would read, and given back otherwise.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>  // rename
 #include <numeric>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 
 #include "image/early_load.h"
 #include "image/picture.h"
+#include "image/render.h"
+#include "image/render_ahead.h"
 #include "platform/memory.h"
 #include "tests/image/dwell_file_fixture.h"
 #include "tests/support/fault_injection.h"
@@ -44,6 +48,23 @@ class EarlyLoadTest : public ::testing::Test {
     if (picture.dwells != nullptr) loaded.dwells.assign(picture.dwells, picture.dwells + picture.pixelCount);
     return loaded;
   }
+  // Holds the load at its first read of the values (after the header and
+  // the blocks) until Release; a picture this small is read by the loader's
+  // own thread alone, so the hold runs on that one thread.
+  struct HeldLoad {
+    explicit HeldLoad(FaultPlan plan = {}) : seam(plan) {
+      seam.AfterCall(Call::Pread, [this] {
+        released.wait(false);
+        return true;
+      });
+    }
+    void Release() {
+      released = true;
+      released.notify_all();
+    }
+    std::atomic<bool> released{false};
+    ScopedFaults seam;
+  };
   ScratchFolder folder;
   std::string path = folder / "ODWELLS.MAT";
 };
@@ -88,7 +109,8 @@ TEST_F(EarlyLoadTest, StartReadingFilesTakesTheEarlyLoad) {
 
 // A file put in the name's place once the early load has read the first is
 // the one the start reads, and an early load that failed is tried again;
-// nothing of the early load stays held.
+// nothing of the early load stays held, whether it is taken whole or by its
+// header.
 TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
   struct Case {
     const char* what;
@@ -101,8 +123,11 @@ TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
       {"bad early, good later", bad, Matrix(3, 3, 1, "after")},
       {"same bytes, new file", Matrix(5, 4, 100, "after"), Matrix(5, 4, 100, "after")},
   };
+  using Take = bool (*)(const char*);
+  const std::pair<const char*, Take> takes[] = {{"whole", TakeEarlyLoad}, {"header", TakeEarlyHeader}};
+  for (const auto& [takeName, take] : takes)
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", taken " + takeName);
     WriteFileBytes(path, c.early);
     // Made while the first still exists, so it is another inode.
     const std::string replacement = folder / "replacement";
@@ -113,7 +138,13 @@ TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
       ScopedFaults seam;
       seam.AfterCall(Call::Close, [&] { return rename(replacement.c_str(), path.c_str()) == 0; });
       BeginEarlyLoad(path.c_str());
-      EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+      if (take(path.c_str())) {
+        // Taken by its header before the name moved on: its end says so.
+        EXPECT_EQ(take, TakeEarlyHeader) << "a whole load of another file was taken";
+        bool readAgain = false;
+        EXPECT_NE(FinishEarlyLoad(&readAgain), kLoadOk);
+        EXPECT_TRUE(readAgain);
+      }
     }
     EXPECT_EQ(GlobalBlocksHeld(), 0u);
     ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
@@ -122,8 +153,89 @@ TEST_F(EarlyLoadTest, OtherOrFailedFileIsLoadedAgain) {
   }
 }
 
+// The window opens on the size and title while the values still arrive;
+// a render begun meanwhile colors them once they are in.
+TEST_F(EarlyLoadTest, HeaderIsTakenWhileTheValuesArrive) {
+  // Read in four pieces by the loader's own thread, held after the first.
+  WriteFileBytes(path, Matrix(2000, 130, 5, "early"));
+  ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+  const Loaded expected = Now(kLoadOk);
+  ReleasePicture();
+  {
+    HeldLoad held;
+    BeginEarlyLoad(path.c_str());
+    ASSERT_TRUE(TakeEarlyHeader(path.c_str()));
+    EXPECT_TRUE(EarlyLoadPending());
+    EXPECT_EQ(picture.width, 2000);
+    EXPECT_EQ(picture.height, 130);
+    EXPECT_STREQ(picture.title, "early");
+    InitBitmapHeader();
+    boundaryTable = {};
+    boundaryTable.records[0] = {0, 0.0f, {0, 40, 200}, {250, 200, 10}, 0, kBlack, kBlack};
+    boundaryTable.records[1] = {800, 1.0f, kBlack, kBlack, 0, kBlack, kBlack};
+    boundaryTable.last = 1;
+    BeginRenderAhead();
+    held.Release();
+    bool readAgain = true;
+    EXPECT_EQ(FinishEarlyLoad(&readAgain), kLoadOk);
+    EXPECT_FALSE(readAgain);
+    EXPECT_FALSE(EarlyLoadPending());
+  }
+  EXPECT_EQ(Now(kLoadOk).dwells, expected.dwells);
+  ASSERT_TRUE(TakeRenderAhead());
+  const std::vector<std::uint8_t> ahead(picture.pixels, picture.pixels + picture.height * picture.stride);
+  RenderPicturePlain();
+  EXPECT_EQ(ahead, std::vector<std::uint8_t>(picture.pixels, picture.pixels + picture.height * picture.stride))
+      << "the colors made ahead are not those of the values loaded";
+  boundaryTable = {};
+}
+
+// What goes wrong after the header is said when the rest is waited for, and
+// nothing stays held; a file changed meanwhile is to be read again.
+TEST_F(EarlyLoadTest, LateFailureOrChangeIsSaidAtTheEnd) {
+  // Read in three pieces by the loader's own thread: held after the first,
+  // failing at the second.
+  WriteFileBytes(path, Matrix(400, 400, 5, "read error"));
+  {
+    HeldLoad held({Call::Pread, 2});
+    BeginEarlyLoad(path.c_str());
+    ASSERT_TRUE(TakeEarlyHeader(path.c_str()));
+    BeginRenderAhead();
+    held.Release();
+    bool readAgain = true;
+    EXPECT_EQ(FinishEarlyLoad(&readAgain), kLoadCannotOpen);
+    EXPECT_FALSE(readAgain);
+  }
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  EXPECT_FALSE(TakeRenderAhead());
+
+  WriteFileBytes(path, Matrix(37, 21, 5, "before"));
+  const std::string replacement = folder / "replacement";
+  WriteFileBytes(replacement, Matrix(6, 2, 7, "after"));
+  {
+    HeldLoad held;
+    BeginEarlyLoad(path.c_str());
+    ASSERT_TRUE(TakeEarlyHeader(path.c_str()));
+    ASSERT_EQ(std::rename(replacement.c_str(), path.c_str()), 0);
+    held.Release();
+    bool readAgain = false;
+    EXPECT_NE(FinishEarlyLoad(&readAgain), kLoadOk);
+    EXPECT_TRUE(readAgain);
+  }
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
+  EXPECT_FALSE(EarlyLoadPending());
+  ASSERT_EQ(ReadFilesBeforeMatrixFrom(path.c_str(), (folder / "BOUNDS.QVL").c_str()), kLoadOk);
+  EXPECT_STREQ(picture.title, "after");
+  EXPECT_FALSE(EarlyLoadPending()) << "with no early load the values are read at once";
+}
+
 TEST_F(EarlyLoadTest, NothingBegunOrAbandonedHoldsNothing) {
   EXPECT_FALSE(TakeEarlyLoad(path.c_str()));
+  EXPECT_FALSE(TakeEarlyHeader(path.c_str()));
+  bool readAgain = true;
+  EXPECT_EQ(FinishEarlyLoad(&readAgain), kLoadOk) << "nothing pending is nothing to wait for";
+  EXPECT_FALSE(readAgain);
+  EXPECT_TRUE(AwaitEarlyLoad());
   WriteFileBytes(path, Matrix(8, 8, 1, "abandoned"));
   BeginEarlyLoad(path.c_str());
   AbandonEarlyLoad();

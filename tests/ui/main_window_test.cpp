@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "image/early_load.h"
 #include "image/picture.h"
+#include "image/render.h"
 #include "model/boundary_file.h"
 #include "model/boundary_table.h"
 #include "platform/common_dialogs.h"
@@ -130,6 +132,31 @@ TEST_F(MainWindow, IsWhiteAndCannotSaveUntilRendered) {
   EXPECT_EQ(MenuItemState(window, IDM_SAVEBMP), static_cast<int>(MF_ENABLED));
   ExpectPictureShown();
   EXPECT_EQ(CloseProgramWindow(window), 0);
+}
+
+// Begun before the window system, as the program begins it: the window
+// opens on the picture's size and title, possibly before its values are in,
+// and Render shows the same picture.
+TEST_F(MainWindow, PictureLoadedBesideTheStartShowsTheSame) {
+  WriteRampDwellFile(kWidth, kHeight, kTitle);
+  BeginEarlyLoad("ODWELLS.MAT");
+  window = OpenProgramWindow();
+  ASSERT_TRUE(window);
+  messages.emplace();
+  EXPECT_EQ(WindowTextOf(window), kTitle);
+  TriggerMenuCommand(window, IDM_RENDER);
+  EXPECT_FALSE(EarlyLoadPending());
+  EXPECT_TRUE(picture.rendered);
+  ExpectPictureShown();
+  const std::vector<std::uint32_t> shown = PicturePixels();
+  RenderPicturePlain();
+  EXPECT_EQ(shown, PicturePixels()) << "Render's colors are not those of its values";
+  EXPECT_TRUE(messages->shown().empty());
+  const std::vector<std::int32_t> values(picture.dwells, picture.dwells + picture.pixelCount);
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+  ASSERT_EQ(LoadDwellMatrixFrom("ODWELLS.MAT"), kLoadOk);
+  EXPECT_EQ(values, std::vector<std::int32_t>(picture.dwells, picture.dwells + picture.pixelCount))
+      << "the window's values are not the file's";
 }
 
 TEST_F(MainWindow, PaintsThePictureAtItsCornerAndWhiteBeyondIt) {
