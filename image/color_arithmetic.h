@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "image/extended.h"
 #include "model/boundary_table.h"
@@ -29,12 +30,32 @@ inline Extended BandParameter(std::int32_t value, std::int32_t start, std::int32
   return numerator / static_cast<Extended>(denominator);
 }
 
+// x truncated toward zero. The plain conversion of an x87 value sets the
+// rounding mode and back around its store, two control-word loads that are
+// microcoded and whose cost swung by half a pass with where the linker
+// placed them; SSE3's fisttp truncates by itself, to the same integer.
+#if defined(__x86_64__) && !defined(__SSE3__)
+inline const bool kTruncatesBySse3 = __builtin_cpu_supports("sse3");
+#endif
+inline std::int64_t Truncated(Extended x) {
+#if defined(__x86_64__) && !defined(__SSE3__)
+  if constexpr (std::is_same_v<Extended, long double>) {
+    if (kTruncatesBySse3) {
+      std::int64_t whole;
+      asm("fisttpll %0" : "=m"(whole) : "t"(x) : "st");
+      return whole;
+    }
+  }
+#endif
+  return static_cast<std::int64_t>(x);
+}
+
 // Truncated toward zero, then its low 8 bits; never clamped. |x| stays below
 // 2^41, so the 64-bit conversion is always defined.
 inline std::uint8_t BlendChannel(Extended t, std::uint8_t from, std::uint8_t to) {
   const Extended difference = static_cast<Extended>(static_cast<int>(to) - static_cast<int>(from));
   const Extended x = t * difference + static_cast<Extended>(from);
-  return static_cast<std::uint8_t>(static_cast<std::int64_t>(x));
+  return static_cast<std::uint8_t>(Truncated(x));
 }
 
 inline Rgb Blend(Extended t, Rgb from, Rgb to) {

@@ -137,3 +137,25 @@ TEST_F(ColorMappingTest, UnsortedThresholdsStopAtTheFirstRecordThatExceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The channel's truncation, by whatever instruction it takes, is the C++
+// conversion's: toward zero on both sides of every integer, at the largest
+// magnitudes a channel can reach, and for the tiniest fractions the extended
+// format holds.
+TEST(ChannelTruncation, IsTheConversionTowardZero) {
+  const long double tiny = 1.0L / (1ull << 62);
+  const long double values[] = {0.0L, -0.0L, 0.5L, -0.5L, 0.999999999L, -0.999999999L, 1.0L, -1.0L,
+                                255.0L - tiny * 256, 255.0L, 255.0L + tiny * 256, -255.5L, 256.25L,
+                                1e12L + 0.75L, -1e12L - 0.75L, 2199023255551.5L, -2199023255551.5L,
+                                7.0L - 7 * tiny, -7.0L + 7 * tiny};
+  for (const long double x : values) {
+    SCOPED_TRACE(static_cast<double>(x));
+    volatile long double kept = x;  // converted here by the plain instruction sequence
+    const auto expected = static_cast<std::int64_t>(kept);
+    EXPECT_EQ(Truncated(static_cast<Extended>(x)), expected);
+  }
+}
+
+}  // namespace
