@@ -46,6 +46,9 @@ int BandOf(const ColorBands& bands, std::int32_t value) {
 // rare x near an integer needs the extended arithmetic, which is also much
 // slower on x87. Returns -1 for those.
 int QuickChannel(double t, int from, int to) {
+  // t * 0 + from is from in any precision: a channel that stays equal
+  // across its band is settled without looking at x.
+  if (from == to) return from;
   const double x = t * (to - from) + from;
   if (!(std::fabs(x) < 16777216.0)) return -1;
   const auto whole = static_cast<std::int64_t>(x);
