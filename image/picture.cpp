@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "image/early_load.h"
 #include "image/worker_pool.h"
 #include "model/message_texts.h"
 #include "platform/large_pages.h"
@@ -87,6 +88,8 @@ void GiveBack(T*& block) {
 }  // namespace
 
 void ReleasePicture() {
+  // A load begun early may still be writing the blocks.
+  AwaitEarlyLoad();
   DropRenderAhead();
   GiveBack(picture.bitmap);
   picture.pixels = nullptr;
