@@ -91,9 +91,7 @@ void BeginEarlyLoad(const char* path) {
     gEarly.loader = std::thread([name = std::string(path)] {
       gEarly.identifiedBefore = IdentityOf(name.c_str(), &gEarly.before);
       const int result = LoadDwellMatrixInStages(name.c_str(), [] { MarkStage(kHeaderRead); });
-      FileIdentity after{};
-      gEarly.unchanged =
-          gEarly.identifiedBefore && IdentityOf(name.c_str(), &after) && Same(gEarly.before, after);
+      gEarly.unchanged = StillTheFileRead(name.c_str());
       gEarly.result = result;
       MarkStage(kEnded);
     });
@@ -114,8 +112,8 @@ bool TakeEarlyLoad(const char* path) {
 bool TakeEarlyHeader(const char* path) {
   if (!gEarly.loader.joinable()) return false;
   WaitForStage(kHeaderRead);
-  if (gEarly.stage.load() == kEnded) return TakeEarlyLoad(path);
-  if (!StillTheFileRead(path)) return TakeEarlyLoad(path);  // waits, and gives it all back
+  // Over already, or another file by now: taken whole, or given back whole.
+  if (gEarly.stage.load() == kEnded || !StillTheFileRead(path)) return TakeEarlyLoad(path);
   gEarly.pending = true;
   return true;
 }
