@@ -6,7 +6,8 @@
 //   windowing.h   CreateWindow, DestroyWindow, ShowWindow, UpdateWindow,
 //                 SetWindowPos, GetClientRect, GetWindowRect, InvalidateRect,
 //                 DefWindowProc: windows.cpp (with the frame metrics; the
-//                 frame's inside is laid out in frame_layout.cpp)
+//                 frame's inside is laid out in frame_layout.cpp, and a
+//                 shown window's backing store made in backing_store.cpp)
 //                 SetWindowText, GetWindowText: window_text.cpp
 //                 RegisterClass, IsWindow: tables.cpp (window and class tables)
 //                 GetMessage, PostMessage, PostQuitMessage, SendMessage,
@@ -201,6 +202,13 @@ bool IsOwned(const QWidget* dialog);
 HWND InnermostDialog();
 QString TextOf(HWND window);
 bool TopLevelDisabled(HWND window);
+
+// ---- a top-level window's backing store (backing_store.cpp) ----
+// Makes the shown window's backing store now and faults its pages in on
+// helper threads, while the window manager maps the window.
+void PrepareBackingStore(QWidget* topLevel);
+// Waits for those helpers: before a window's store may be given back.
+void AwaitBackingStores();
 
 // ---- frame metrics of the old platform (platform/windowing.h) ----
 int FrameHeight(const WindowRecord& record);

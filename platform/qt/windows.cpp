@@ -166,6 +166,7 @@ BOOL DestroyWindow(HWND window) {
   if (!record) return TRUE;
   QPointer<QWidget> widget = record->widget;
   const bool topLevel = record->kind == WindowKind::TopLevel;
+  if (topLevel) AwaitBackingStores();
   ReleaseMenusOf(window);
   RemoveWindow(window);
   if (widget) {
@@ -190,6 +191,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (topLevel && widget) {
       widget->raise();
       widget->activateWindow();
+      PrepareBackingStore(widget);
     }
   }
   return wasVisible ? TRUE : FALSE;
@@ -218,6 +220,7 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
   if (!record || !record->widget) return FALSE;
   if (FrameWidget* frame = FrameOf(record)) {
     if (!(flags & SWP_NOSIZE)) {
+      AwaitBackingStores();  // the next paint may give the store back
       SetClientSize(frame, width - kFrameWidth, height - FrameHeight(*record));
     }
     if (!(flags & SWP_NOMOVE)) frame->move(x, y);

@@ -2,6 +2,8 @@
 // quit request flow, and how the asked outer size maps to the client area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/cursors.h"
 #include "platform/qt/inspect/inspect.h"
 #include "tests/platform/test_resources.h"
@@ -72,6 +74,26 @@ TEST_F(WindowTest, ShownWindowCarriesItsClassIcon) {
   UpdateWindow(window);
   PumpMessages();
   EXPECT_EQ(WindowIconWidths(window), std::vector<int>{2});
+}
+
+// The first paint of a large window would otherwise make its backing store
+// and fault in every page of it, after the window manager has mapped it.
+TEST_F(WindowTest, ShowingALargeWindowFaultsInItsBackingStoreBeforeItsFirstPaint) {
+  window = CreateWindow(kTestClass, "Large", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        1200, 900, 0, 0, kTestInstance, nullptr);
+  ASSERT_TRUE(window);
+  ShowWindow(window, SW_SHOWNORMAL);
+  const std::vector<UINT> beforePaint = MessagesOf(window);
+  EXPECT_EQ(std::count(beforePaint.begin(), beforePaint.end(), UINT{WM_PAINT}), 0);
+  EXPECT_TRUE(BackingStoreFaultedIn(window));
+  // Given another size, the window gets a store of that size at its next
+  // paint, as Qt makes it.
+  SetWindowPos(window, 0, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+  UpdateWindow(window);
+  PumpMessages();
+  const std::vector<UINT> afterPaint = MessagesOf(window);
+  EXPECT_GT(std::count(afterPaint.begin(), afterPaint.end(), UINT{WM_PAINT}), 0);
+  EXPECT_TRUE(BackingStoreFaultedIn(window));
 }
 
 TEST_F(WindowTest, CloseDestroysThroughTheDefaultProcedureAndQuitEndsTheLoop) {

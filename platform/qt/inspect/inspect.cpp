@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -20,7 +21,11 @@
 #include <QStyle>
 #include <QTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/menus.h"
@@ -253,6 +258,23 @@ std::vector<int> WindowIconWidths(HWND window) {
 std::uintptr_t NativeWindowId(HWND window) {
   QWidget* widget = WidgetOf(window);
   return widget ? static_cast<std::uintptr_t>(widget->window()->winId()) : 0;
+}
+
+bool BackingStoreFaultedIn(HWND window) {
+  QWidget* widget = WidgetOf(window);
+  if (!widget) return false;
+  layer::AwaitBackingStores();
+  QBackingStore* store = widget->window()->backingStore();
+  if (!store || store->size() != widget->window()->size()) return false;
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return false;
+  const auto* image = static_cast<const QImage*>(device);
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + static_cast<std::uintptr_t>(image->sizeInBytes());
+  std::vector<unsigned char> resident((end - begin + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return false;
+  return std::all_of(resident.begin(), resident.end(), [](unsigned char p) { return (p & 1) != 0; });
 }
 
 bool IsWaitCursorShown() { return WaitCursorShown(); }

@@ -74,6 +74,11 @@ bool IsWindowShown(HWND window);
 std::vector<int> WindowIconWidths(HWND window);
 // The window system's id of the window's native window (an X11 window id).
 std::uintptr_t NativeWindowId(HWND window);
+// Whether the shown top-level window's backing store already has the
+// window's size with every page of it in memory, once the helpers that
+// fault its pages in have ended (before any paint, this is ShowWindow's
+// doing).
+bool BackingStoreFaultedIn(HWND window);
 // True while the wait cursor is shown over the application.
 bool IsWaitCursorShown();
 
