@@ -2,6 +2,7 @@
 // colors every pixel of the picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/boundary_table.h"
@@ -15,6 +16,17 @@ Rgb InterpolateColor(std::int32_t value, int index, Rgb from, Rgb to);
 // Runs on one thread per core; every pixel is what ColorOfDwell gives for its
 // value with the table as it stood when the pass began.
 void RenderPicture();
+// Rows [first, end) of the pixel block; any reach past the picture's rows
+// stands for its last row.
+struct RowSpan {
+  std::size_t first, end;
+};
+constexpr RowSpan kAllRows{0, ~std::size_t{0}};
+// RenderPicture with the rows a window shows colored first: `show` is
+// called once they hold their colors, with `rendered` set, so that the
+// window can paint them before the other rows are colored; it must read no
+// other rows. Returns once every pixel is colored.
+void RenderPictureRowsFirst(RowSpan first, void (*show)(void* context), void* context);
 // The same pass on at most `threads` threads (0: one per core), for the
 // benchmarks. Small pictures use fewer.
 void RenderPictureWithThreads(unsigned threads);
@@ -22,6 +34,7 @@ void RenderPictureWithThreads(unsigned threads);
 // `rendered` left as it is.
 struct ColorBands;
 void ColorPixelsWithBands(const ColorBands& bands, unsigned threads);
+void ColorRowsWithBands(const ColorBands& bands, RowSpan rows, unsigned threads);
 // The plain sweep, one ColorOfDwell call per pixel in array order: the
 // reference that tests and benchmarks compare the fast pass with.
 void RenderPicturePlain();

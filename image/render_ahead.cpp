@@ -1,5 +1,8 @@
 #include "image/render_ahead.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -33,6 +36,13 @@ struct RenderAhead {
   bool made = false;     // a pass was begun on `inputs`
   bool colored = false;  // and, once it is joined, the pixels hold their colors
   RenderInputs inputs{};
+  RowSpan first{};  // the rows it colors before the others
+  // Said by the pass once it is done with the rows `first`: whether they
+  // hold their colors.
+  std::mutex lock;
+  std::condition_variable firstDone;
+  bool firstEnded = false;
+  bool firstColored = false;
   // An end of the program that skips the window's own release still waits
   // for the pass rather than ending with a thread that is running.
   ~RenderAhead() {
@@ -41,11 +51,19 @@ struct RenderAhead {
 };
 RenderAhead gAhead;
 
+void EndFirstRows(bool colored) {
+  std::lock_guard<std::mutex> hold(gAhead.lock);
+  gAhead.firstEnded = true;
+  gAhead.firstColored = colored;
+  gAhead.firstDone.notify_all();
+}
+
 }  // namespace
 
-void BeginRenderAhead() {
+void BeginRenderAhead(RowSpan first) {
   FinishRenderAhead();
   gAhead.made = false;
+  if (first.first >= first.end) first = kAllRows;
   if (!picture.dwells || !picture.pixels || picture.width == 0 || picture.height == 0) return;
   ColorBands bands;
   TakeColorBands(boundaryTable, picture.pixelCount, &bands);
@@ -55,9 +73,17 @@ void BeginRenderAhead() {
     // The thread keeps its own copy of the bands.
     // A picture whose values still arrive is colored once they are in.
     gAhead.colored = false;
-    gAhead.pass = std::thread([bands, parts] {
-      if (!AwaitEarlyLoad()) return;
-      ColorPixelsWithBands(bands, parts);
+    gAhead.firstEnded = false;
+    gAhead.first = {std::min<std::size_t>(first.first, picture.height), std::min<std::size_t>(first.end, picture.height)};
+    gAhead.pass = std::thread([bands, parts, first = gAhead.first] {
+      if (!AwaitEarlyLoad()) {
+        EndFirstRows(false);
+        return;
+      }
+      ColorRowsWithBands(bands, first, parts);
+      EndFirstRows(true);
+      ColorRowsWithBands(bands, {0, first.first}, parts);
+      ColorRowsWithBands(bands, {first.end, kAllRows.end}, parts);
       gAhead.colored = true;
     });
   } catch (const std::system_error&) {
@@ -81,4 +107,18 @@ bool TakeRenderAhead() {
   const bool usable = gAhead.made && gAhead.colored && SameInputs(gAhead.inputs, CurrentInputs());
   gAhead.made = false;
   return usable;
+}
+
+bool TakeRenderAheadRows(RowSpan rows) {
+  if (!gAhead.made || !SameInputs(gAhead.inputs, CurrentInputs()) || rows.first < gAhead.first.first ||
+      rows.end > gAhead.first.end) {
+    return TakeRenderAhead();
+  }
+  gAhead.made = false;
+  std::unique_lock<std::mutex> hold(gAhead.lock);
+  gAhead.firstDone.wait(hold, [] { return gAhead.firstEnded; });
+  if (gAhead.firstColored) return true;
+  hold.unlock();
+  FinishRenderAhead();
+  return false;
 }

@@ -4,13 +4,16 @@
 // window paints and saves pixels only once it is set.
 #pragma once
 
+#include "image/render.h"
+
 // Begins coloring the loaded picture's pixels with the table as it stands;
 // a picture whose values the load begun early is still reading is colored
 // once they are in (and not at all if they cannot be had). Until
 // FinishRenderAhead has returned, nothing may change the picture's blocks or
 // run work on the worker pool; the table may change (the pass works from
 // its own copy of the bands).
-void BeginRenderAhead();
+// The rows `first` are colored before the others (image/render.h).
+void BeginRenderAhead(RowSpan first = kAllRows);
 // Waits for a render begun ahead, if any; what it made is kept.
 void FinishRenderAhead();
 // Waits for it and forgets it: its blocks are about to go.
@@ -18,3 +21,9 @@ void DropRenderAhead();
 // Waits, then says once whether the pixels hold what a render of the
 // loaded picture with the table as it stands now would make.
 bool TakeRenderAhead();
+// The same for the rows given alone: waits until they are colored, which
+// is sooner where they are the rows the render begun ahead colors first.
+// Where it says yes, the other rows are still being colored, and are what
+// that render would make once FinishRenderAhead has returned; where it says
+// no, the render begun ahead has ended.
+bool TakeRenderAheadRows(RowSpan rows);

@@ -259,12 +259,13 @@ struct Pass {
   const ColorBands* bands;
   std::size_t rowsPerBlock;
   std::atomic<std::size_t> nextRow{0};
+  std::size_t endRow;
 
   void operator()(unsigned part, unsigned /*parts*/) {
     auto* cache = static_cast<ColorCache*>(PartScratch(part));
     if (cache != nullptr) EmptyCache(cache);
     const std::size_t width = picture.width;
-    const std::size_t height = picture.height;
+    const std::size_t height = endRow;
     // Where nearly every value is new the cache only costs: the blocks after
     // such a block go without it, and one in kRetryBlocks tries it again.
     std::size_t blocksWithout = 0;
@@ -306,15 +307,22 @@ void UnderWaitCursor(Body body) {
 
 }  // namespace
 
-void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) {
-  if (picture.width == 0 || picture.height == 0) return;
+void ColorRowsWithBands(const ColorBands& bands, RowSpan rows, unsigned threads) {
+  const std::size_t end = std::min<std::size_t>(rows.end, picture.height);
+  if (picture.width == 0 || rows.first >= end) return;
   Pass pass;
   pass.bands = &bands;
   pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
-  const unsigned enough = PartsFor(picture.pixelCount);
+  pass.nextRow = rows.first;
+  pass.endRow = end;
+  const unsigned enough = PartsFor((end - rows.first) * picture.width);
   const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
   PrepareScratch(parts);
   RunInParts(parts, pass);
+}
+
+void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) {
+  ColorRowsWithBands(bands, kAllRows, threads);
 }
 
 void RenderPictureWithThreads(unsigned threads) {
@@ -333,6 +341,27 @@ void RenderPicture() {
     return;
   }
   RenderPictureWithThreads(0);
+}
+
+void RenderPictureRowsFirst(RowSpan first, void (*show)(void* context), void* context) {
+  UnderWaitCursor([&] {
+    if (picture.width == 0 || picture.height == 0) return;
+    first.end = std::min<std::size_t>(first.end, picture.height);
+    first.first = std::min(first.first, first.end);
+    if (TakeRenderAheadRows(first)) {
+      picture.rendered = true;
+      show(context);
+      FinishRenderAhead();
+      return;
+    }
+    ColorBands bands;
+    TakeColorBands(boundaryTable, picture.pixelCount, &bands);
+    ColorRowsWithBands(bands, first, 0);
+    picture.rendered = true;
+    show(context);
+    ColorRowsWithBands(bands, {0, first.first}, 0);
+    ColorRowsWithBands(bands, {first.end, picture.height}, 0);
+  });
 }
 
 void RenderPicturePlain() {

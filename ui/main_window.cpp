@@ -50,18 +50,21 @@ void SizeToPicture(HWND window) {
   if (cut) SetWindowPos(window, 0, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-// Posted by the window's first paint while the picture's values are still
-// arriving from the load begun at start: the window is on the screen by the
-// time it waits for them.
-constexpr UINT kAwaitPictureMessage = WM_USER + 0x100;
-bool awaitPosted = false;
+// Posted by the window's first paint after a picture is read: the window is
+// on the screen by the time it waits for values still arriving from the load
+// begun at start, and then begins the picture's colors ahead of Render. Begun
+// any sooner, that render would take the memory and the cores that showing
+// the window needs.
+constexpr UINT kPictureShownMessage = WM_USER + 0x100;
+bool shownPosted = false;
+bool renderAheadDue = false;
 bool pictureLost = false;  // its values could not be had; the program is ending
 
-// What the window makes of a picture just read: its colors begun while the
-// window opens (Render shows them), its size, title and view, and what the
+// What the window makes of a picture just read: its colors begun once the
+// window shows (Render shows them), its size, title and view, and what the
 // table's reading met.
 void ShowReadPicture(HWND window) {
-  BeginRenderAhead();
+  renderAheadDue = true;
   SizeToPicture(window);
   SetWindowText(window, picture.title);
   UpdatePictureView(window);
@@ -99,7 +102,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* creation) {
   PrepareSaveDialog(window);
   moduleInstance = creation->hInstance;
   editorProcInstance = MakeProcInstance(BOUNDEDITDLGPROC, moduleInstance);
-  awaitPosted = false;
+  shownPosted = false;
+  renderAheadDue = false;
   pictureLost = false;
   const int result = ReadFilesBeforeMatrix();
   if (result == kLoadOk) {
@@ -115,9 +119,9 @@ LRESULT OnPaint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   if (picture.rendered) PaintPicture(dc);
   EndPaint(window, &paint);
-  if (EarlyLoadPending() && !awaitPosted) {
-    awaitPosted = true;
-    PostMessage(window, kAwaitPictureMessage, 0, 0);
+  if ((EarlyLoadPending() || renderAheadDue) && !shownPosted) {
+    shownPosted = true;
+    PostMessage(window, kPictureShownMessage, 0, 0);
   }
   return 0;
 }
@@ -165,12 +169,19 @@ void MarkPointerInGradientView(int clientX, int clientY) {
   MarkPictureValueInGradientView(over, over ? DwellAtPixel(x, y) : 0);
 }
 
+// Render's showing of the rows in view, painted while the others are still
+// being colored.
+void PaintNow(void* context) {
+  const HWND window = *static_cast<const HWND*>(context);
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+}
+
 // False when the id is not one of the menu's commands.
 bool OnCommand(HWND window, WPARAM id) {
   switch (id) {
     case IDM_RENDER:
-      RenderPicture();
-      InvalidateRect(window, nullptr, TRUE);
+      RenderPictureRowsFirst(RowsInView(window), PaintNow, &window);
       return true;
     case IDM_ABOUT:
       MessageBox(0, kAboutText, kAboutCaption, MB_OK);
@@ -253,8 +264,13 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       TurnWheel(window, wParam, lParam);
       return 0;
-    case kAwaitPictureMessage:
-      AwaitPicture(window);
+    case kPictureShownMessage:
+      shownPosted = false;
+      if (AwaitPicture(window) && renderAheadDue) {
+        renderAheadDue = false;
+        // A Render made meanwhile has colored the picture itself.
+        if (!picture.rendered) BeginRenderAhead(RowsInView(window));
+      }
       return 0;
     case WM_MOUSEMOVE:
       if (!AwaitPicture(window)) return 0;
@@ -273,9 +289,10 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       return OnInitMenuPopup(wParam, lParam);
     case WM_COMMAND:
-      // Commands use the picture's blocks and the worker pool.
+      // Commands use the picture's blocks and the worker pool; Render takes
+      // a render begun ahead itself, the rows in view as soon as they are in.
       if (!AwaitPicture(window)) return 0;
-      FinishRenderAhead();
+      if (wParam != IDM_RENDER) FinishRenderAhead();
       if (OnCommand(window, wParam)) return 0;
       break;
     default:

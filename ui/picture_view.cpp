@@ -97,6 +97,17 @@ bool ShownAtActualSize() {
   return ShownWidth() == picture.width && ShownHeight() == picture.height;
 }
 
+RowSpan RowsInView(HWND window) {
+  if (!ShownAtActualSize()) return kAllRows;
+  RECT client{};
+  GetClientRect(window, &client);
+  const std::size_t height = picture.height;
+  const std::size_t top = std::min<std::size_t>(height, static_cast<std::size_t>(std::max(0, pictureView.scrollY)));
+  const std::size_t bottom = std::min<std::size_t>(height, top + static_cast<std::size_t>(std::max(0L, static_cast<long>(client.bottom))));
+  // The block's rows run from the picture's bottom up.
+  return {height - bottom, height - top};
+}
+
 void PaintPicture(HDC dc) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(picture.bitmap);
   if (ShownAtActualSize()) {

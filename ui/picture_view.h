@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "image/render.h"
 #include "platform/types.h"
 
 struct PictureView {
@@ -25,6 +26,9 @@ bool ShownAtActualSize();
 
 // WM_PAINT's drawing of a rendered picture.
 void PaintPicture(HDC dc);
+// The rows of the pixel block that the client area shows now (all of them
+// where the picture is shown at another size): what a render colors first.
+RowSpan RowsInView(HWND window);
 // After a change of the client area's size or of the shown size: refits a
 // fitted picture, keeps the scroll position in range, sets the scroll bars.
 void UpdatePictureView(HWND window);
