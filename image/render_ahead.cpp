@@ -67,8 +67,9 @@ void BeginRenderAhead(RowSpan first) {
   if (!picture.dwells || !picture.pixels || picture.width == 0 || picture.height == 0) return;
   ColorBands bands;
   TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-  // One core is left to the thread that goes on opening the window.
-  const unsigned parts = CoreCount() > 1 ? CoreCount() - 1 : 1;
+  // Half the cores color nearly as fast as all of them, and leave the rest
+  // to the window and the window system, which answer the user meanwhile.
+  const unsigned parts = std::max(1u, CoreCount() / 2);
   try {
     // The thread keeps its own copy of the bands.
     // A picture whose values still arrive is colored once they are in.

@@ -54,6 +54,16 @@ const CursorCalls kQtCursors = {Load, Set, Show};
 
 namespace layer {
 void InstallCursors() { SetCursorCalls(&kQtCursors); }
+void PrepareWaitCursor() {
+  // Qt reads a cursor's images from the theme the first time a window shows
+  // it, a couple of milliseconds on the way to the first render's picture;
+  // shown and taken back over a window not yet mapped, it is read then.
+  static bool prepared = false;
+  if (prepared || gOverriding) return;
+  prepared = true;
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  QApplication::restoreOverrideCursor();
+}
 bool WaitCursorShown() {
   const QCursor* cursor = QApplication::overrideCursor();
   return cursor && cursor->shape() == Qt::WaitCursor;

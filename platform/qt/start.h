@@ -16,4 +16,6 @@ void StartApplication(int* argc, char** argv);
 void InstallCursors();
 void InstallDialogs();  // message box, save dialog, color chooser
 bool WaitCursorShown();
+// Has Qt read the wait cursor's images, once, as the first window shows.
+void PrepareWaitCursor();
 }  // namespace layer

@@ -12,6 +12,7 @@
 
 #include "platform/qt/icons.h"
 #include "platform/qt/layer.h"
+#include "platform/qt/start.h"
 #include "platform/qt/widgets.h"
 
 namespace layer {
@@ -192,6 +193,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
       widget->raise();
       widget->activateWindow();
       PrepareBackingStore(widget);
+      PrepareWaitCursor();
     }
   }
   return wasVisible ? TRUE : FALSE;

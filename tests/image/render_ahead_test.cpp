@@ -3,7 +3,9 @@
 // shows before Render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "image/picture.h"
@@ -88,6 +90,100 @@ TEST_F(RenderAheadTest, ReleasedPictureForgetsIt) {
   MakePicture(5);
   RenderPicture();
   EXPECT_EQ(Pixels(), PlainPixels());
+}
+
+// Render with the rows in view first: they hold their colors when the window
+// is told to show them, and every row does by the end, whether a render
+// begun ahead colored them first, colored others first, or was made with a
+// table changed since.
+struct RowsFirstCase {
+  const char* what;
+  bool ahead;
+  RowSpan aheadFirst;
+  RowSpan shown;
+  bool tableChanged;
+};
+
+class RowsFirstTest : public RenderAheadTest, public ::testing::WithParamInterface<RowsFirstCase> {};
+
+constexpr std::uint8_t kMark = 0x5A;
+
+struct ShowCheck {
+  const std::vector<std::uint8_t>* plain;
+  RowSpan rows;
+  bool othersUntouched;  // no render ahead: the other rows are colored after
+  int calls = 0;
+  bool rowsRight = false;
+  bool othersRight = false;
+  bool rendered = false;
+};
+
+void CheckShownRows(void* context) {
+  auto* check = static_cast<ShowCheck*>(context);
+  ++check->calls;
+  check->rendered = picture.rendered;
+  const std::size_t end = std::min<std::size_t>(check->rows.end, picture.height);
+  const std::size_t from = check->rows.first * picture.stride;
+  check->rowsRight = std::equal(picture.pixels + from, picture.pixels + end * picture.stride, check->plain->begin() + from);
+  if (!check->othersUntouched) return;
+  check->othersRight = true;
+  for (std::size_t r = 0; r < picture.height; ++r) {
+    if (r >= check->rows.first && r < end) continue;
+    const std::uint8_t* row = picture.pixels + r * picture.stride;
+    check->othersRight &= std::all_of(row, row + 3 * picture.width, [](std::uint8_t byte) { return byte == kMark; });
+  }
+}
+
+// Marks every pixel, leaving the rows' pad bytes as the render leaves them.
+void MarkPixels() {
+  for (std::size_t r = 0; r < picture.height; ++r) std::memset(picture.pixels + r * picture.stride, kMark, 3 * picture.width);
+}
+
+TEST_P(RowsFirstTest, ShownRowsHoldTheirColorsAndTheRestFollows) {
+  const RowsFirstCase& c = GetParam();
+  MakePicture(6);
+  if (c.ahead) BeginRenderAhead(c.aheadFirst);
+  if (c.tableChanged) boundaryTable.records[1].rgbLo = {9, 8, 7};
+  FinishRenderAhead();
+  const std::vector<std::uint8_t> plain = PlainPixels();
+  if (!c.ahead || c.tableChanged) MarkPixels();
+  // A render begun ahead is joined above, so that the marks stay put; the
+  // one taken while it runs is RenderTakesTheShownRowsWhileTheRestIsColored.
+  ShowCheck check{&plain, c.shown, !c.ahead || c.tableChanged};
+  RenderPictureRowsFirst(c.shown, CheckShownRows, &check);
+  EXPECT_EQ(check.calls, 1);
+  EXPECT_TRUE(check.rendered);
+  EXPECT_TRUE(check.rowsRight);
+  if (check.othersUntouched) {
+    EXPECT_TRUE(check.othersRight) << "the other rows were colored before the shown ones";
+  }
+  EXPECT_EQ(Pixels(), plain);
+  EXPECT_TRUE(picture.rendered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsFirstTest,
+    ::testing::Values(RowsFirstCase{"NoAhead", false, {}, {100, 300}, false},
+                      RowsFirstCase{"NoAheadLastRows", false, {}, {450, 9999}, false},
+                      RowsFirstCase{"AheadSameRows", true, {100, 300}, {100, 300}, false},
+                      RowsFirstCase{"AheadWiderRows", true, {50, 400}, {100, 300}, false},
+                      RowsFirstCase{"AheadOtherRows", true, {0, 50}, {100, 300}, false},
+                      RowsFirstCase{"AheadAllRows", true, kAllRows, {100, 300}, false},
+                      RowsFirstCase{"AheadTableChanged", true, {100, 300}, {100, 300}, true},
+                      RowsFirstCase{"AllRowsShown", false, {}, kAllRows, false}),
+    [](const ::testing::TestParamInfo<RowsFirstCase>& info) { return std::string(info.param.what); });
+
+TEST_F(RenderAheadTest, RenderTakesTheShownRowsWhileTheRestIsColored) {
+  MakePicture(7);
+  const std::vector<std::uint8_t> plain = PlainPixels();
+  MarkPixels();
+  BeginRenderAhead({200, 260});
+  ShowCheck check{&plain, {200, 260}, false};
+  RenderPictureRowsFirst({200, 260}, CheckShownRows, &check);
+  EXPECT_EQ(check.calls, 1);
+  EXPECT_TRUE(check.rowsRight);
+  EXPECT_EQ(Pixels(), plain);
+  EXPECT_FALSE(TakeRenderAhead()) << "a render made ahead was taken twice";
 }
 
 TEST_F(RenderAheadTest, NoPictureBeginsNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/picture.h"
+#include "image/render.h"
 #include "platform/input.h"
 #include "platform/qt/inspect/inspect.h"
 #include "platform/qt/inspect/inspect_input.h"
@@ -19,6 +20,7 @@
 #include "tests/support/message_capture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/command_ids.h"
+#include "ui/picture_view.h"
 
 namespace {
 
@@ -124,6 +126,44 @@ TEST_F(PictureViewTest, TheWheelScrollsDownAndShiftWheelAcrossAndKeysReachTheCor
   EXPECT_GT(ScrollPos(SB_HORZ), 0);
   TurnWheelAt(window, 50, 50, 10 * WHEEL_DELTA);
   EXPECT_EQ(ScrollPos(SB_VERT), 0);
+}
+
+// Render paints the rows in view before it colors the others: what the
+// client area shows then is already the picture, wherever it is scrolled to.
+struct InViewCheck {
+  HWND window;
+  const std::vector<std::uint8_t>* colored;  // the pixel block once rendered
+  int scrollX, scrollY;
+  int wrong = -1;
+};
+
+void CheckClientShowsThePicture(void* context) {
+  auto* check = static_cast<InViewCheck*>(context);
+  const Grab grab = GrabClient(check->window);
+  check->wrong = 0;
+  for (int y = 0; y < grab.height; ++y) {
+    // The block's rows run from the picture's bottom up.
+    const std::size_t row = static_cast<std::size_t>(picture.height - 1 - (check->scrollY + y));
+    for (int x = 0; x < grab.width; ++x) {
+      const std::uint8_t* bgr = &(*check->colored)[row * picture.stride + 3 * static_cast<std::size_t>(check->scrollX + x)];
+      const std::uint32_t expected = 0xFF000000u | (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
+      if ((grab.At(x, y) | 0xFF000000u) != expected) ++check->wrong;
+    }
+  }
+}
+
+TEST_F(PictureViewTest, RenderShowsTheRowsInViewBeforeTheOthersAreColored) {
+  Open(1500, 1200);
+  const std::vector<std::uint8_t> colored(picture.pixels, picture.pixels + picture.height * picture.stride);
+  ScrollWith(window, SB_VERT, SB_PAGEDOWN);
+  ScrollWith(window, SB_HORZ, SB_PAGEDOWN);
+  ASSERT_GT(ScrollPos(SB_VERT), 0);
+  ASSERT_LT(ScrollPos(SB_VERT) + 300, 1200) << "the view must leave rows out below";
+  for (std::size_t r = 0; r < picture.height; ++r) std::memset(picture.pixels + r * picture.stride, 0, 3 * picture.width);
+  InViewCheck check{window, &colored, ScrollPos(SB_HORZ), ScrollPos(SB_VERT)};
+  RenderPictureRowsFirst(RowsInView(window), CheckClientShowsThePicture, &check);
+  EXPECT_EQ(check.wrong, 0) << "client pixels that were not yet the picture's";
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.pixels, picture.pixels + picture.height * picture.stride), colored);
 }
 
 // The area average a test computes on its own: every picture pixel weighted
