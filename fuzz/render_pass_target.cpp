@@ -78,6 +78,11 @@ int FuzzRenderPass(const std::uint8_t* data, std::size_t size) {
   CheckPixels(expected);
   RenderPictureWithThreads(1 + flags % 4);
   CheckPixels(expected);
+  // Rows in view first, anywhere in the picture or past its end.
+  if (pixelBytes >= 3) std::memset(picture.pixels, 0xEE, 3);
+  const std::size_t firstRow = height == 0 ? 0 : (flags >> 2) % (height + 1u);
+  RenderPictureRowsFirst({firstRow, firstRow + (flags >> 4) % 20u}, [](void*) {}, nullptr);
+  CheckPixels(expected);
 
   ReleasePicture();
   FUZZ_REQUIRE(GlobalBlocksHeld() == 0);
