@@ -169,19 +169,11 @@ void MarkPointerInGradientView(int clientX, int clientY) {
   MarkPictureValueInGradientView(over, over ? DwellAtPixel(x, y) : 0);
 }
 
-// Render's showing of the rows in view, painted while the others are still
-// being colored.
-void PaintNow(void* context) {
-  const HWND window = *static_cast<const HWND*>(context);
-  InvalidateRect(window, nullptr, TRUE);
-  UpdateWindow(window);
-}
-
 // False when the id is not one of the menu's commands.
 bool OnCommand(HWND window, WPARAM id) {
   switch (id) {
     case IDM_RENDER:
-      RenderPictureRowsFirst(RowsInView(window), PaintNow, &window);
+      RenderShowingRowsInView(window, TRUE);
       return true;
     case IDM_ABOUT:
       MessageBox(0, kAboutText, kAboutCaption, MB_OK);

@@ -108,6 +108,23 @@ RowSpan RowsInView(HWND window) {
   return {height - bottom, height - top};
 }
 
+namespace {
+struct PaintTarget {
+  HWND window;
+  BOOL erase;
+};
+void PaintNow(void* context) {
+  const auto* target = static_cast<const PaintTarget*>(context);
+  InvalidateRect(target->window, nullptr, target->erase);
+  UpdateWindow(target->window);
+}
+}  // namespace
+
+void RenderShowingRowsInView(HWND window, BOOL erase) {
+  PaintTarget target{window, erase};
+  RenderPictureRowsFirst(RowsInView(window), PaintNow, &target);
+}
+
 void PaintPicture(HDC dc) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(picture.bitmap);
   if (ShownAtActualSize()) {

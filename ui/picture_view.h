@@ -29,6 +29,9 @@ void PaintPicture(HDC dc);
 // The rows of the pixel block that the client area shows now (all of them
 // where the picture is shown at another size): what a render colors first.
 RowSpan RowsInView(HWND window);
+// Renders the picture and paints the rows in view as soon as they hold
+// their colors, before the others are colored; `erase` as InvalidateRect's.
+void RenderShowingRowsInView(HWND window, BOOL erase);
 // After a change of the client area's size or of the shown size: refits a
 // fitted picture, keeps the scroll position in range, sets the scroll bars.
 void UpdatePictureView(HWND window);

@@ -1,10 +1,10 @@
 #include "ui/table_changes.h"
 
 #include "image/picture.h"
-#include "image/render.h"
 #include "model/table_history.h"
 #include "platform/windowing.h"
 #include "ui/gradient_view.h"
+#include "ui/picture_view.h"
 
 bool livePreview = false;
 HWND mainWindow = 0;
@@ -21,9 +21,7 @@ void ShowTableNow() {
 
 void PreviewTableChange() {
   if (!livePreview || !picture.pixels || !IsWindow(mainWindow)) return;
-  RenderPicture();
-  InvalidateRect(mainWindow, nullptr, FALSE);
-  UpdateWindow(mainWindow);
+  RenderShowingRowsInView(mainWindow, FALSE);
 }
 
 bool CommitTableChange(const BoundaryTable& before) {
