@@ -72,6 +72,7 @@ void ShowReadPicture(HWND window) {
 }
 
 void GiveUpPicture(int result) {
+  renderAheadDue = false;
   MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
   ReleasePicture();
   PostQuitMessage(0);
