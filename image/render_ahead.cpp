@@ -67,8 +67,8 @@ void BeginRenderAhead(RowSpan first) {
   if (!picture.dwells || !picture.pixels || picture.width == 0 || picture.height == 0) return;
   ColorBands bands;
   TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-  // Half the cores color nearly as fast as all of them, and leave the rest
-  // to the window and the window system, which answer the user meanwhile.
+  // Half the cores leave the rest to the window and the window system,
+  // which answer the user meanwhile; the pass takes a third longer on them.
   const unsigned parts = std::max(1u, CoreCount() / 2);
   try {
     // The thread keeps its own copy of the bands.
