@@ -113,9 +113,17 @@ struct PaintTarget {
   HWND window;
   BOOL erase;
 };
+// Whether the picture fills the whole client area as it is scrolled now.
+bool PictureCoversClient(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return ShownWidth() - pictureView.scrollX >= client.right && ShownHeight() - pictureView.scrollY >= client.bottom;
+}
+
 void PaintNow(void* context) {
   const auto* target = static_cast<const PaintTarget*>(context);
-  InvalidateRect(target->window, nullptr, target->erase);
+  // Nothing of an erased background would show where the picture covers it.
+  InvalidateRect(target->window, nullptr, target->erase && !PictureCoversClient(target->window));
   UpdateWindow(target->window);
 }
 }  // namespace
