@@ -2,6 +2,9 @@
 // quit request flow, and how the asked outer size maps to the client area.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/cursors.h"
@@ -78,7 +81,21 @@ TEST_F(WindowTest, ShownWindowCarriesItsClassIcon) {
 
 // The first paint of a large window would otherwise make its backing store
 // and fault in every page of it, after the window manager has mapped it.
+bool KernelFaultsInOnRequest() {
+#if defined(MADV_POPULATE_WRITE)
+  const long page = sysconf(_SC_PAGESIZE);
+  void* probe = mmap(nullptr, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool granted = madvise(probe, static_cast<std::size_t>(page), MADV_POPULATE_WRITE) == 0;
+  munmap(probe, static_cast<std::size_t>(page));
+  return granted;
+#else
+  return false;
+#endif
+}
+
 TEST_F(WindowTest, ShowingALargeWindowFaultsInItsBackingStoreBeforeItsFirstPaint) {
+  if (!KernelFaultsInOnRequest()) GTEST_SKIP() << "this kernel faults pages in only when they are touched";
   window = CreateWindow(kTestClass, "Large", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                         1200, 900, 0, 0, kTestInstance, nullptr);
   ASSERT_TRUE(window);
