@@ -101,9 +101,10 @@ RowSpan RowsInView(HWND window) {
   if (!ShownAtActualSize()) return kAllRows;
   RECT client{};
   GetClientRect(window, &client);
+  const auto rows = [](long count) { return static_cast<std::size_t>(std::max(0L, count)); };
   const std::size_t height = picture.height;
-  const std::size_t top = std::min<std::size_t>(height, static_cast<std::size_t>(std::max(0, pictureView.scrollY)));
-  const std::size_t bottom = std::min<std::size_t>(height, top + static_cast<std::size_t>(std::max(0L, static_cast<long>(client.bottom))));
+  const std::size_t top = std::min(height, rows(pictureView.scrollY));
+  const std::size_t bottom = std::min(height, top + rows(client.bottom));
   // The block's rows run from the picture's bottom up.
   return {height - bottom, height - top};
 }
