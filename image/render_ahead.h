@@ -1,7 +1,8 @@
-// The render pass begun on a thread of its own as soon as a picture and its
-// table have been read, so that the first Render finds its colors already
-// made. Nothing of it shows before Render: `rendered` stays false, and the
-// window paints and saves pixels only once it is set.
+// The render pass begun on a thread of its own once a picture and its table
+// have been read and the window shows them (ui/main_window.cpp begins it at
+// the window's first paint), so that the first Render finds its colors
+// already made. Nothing of it shows before Render: `rendered` stays false,
+// and the window paints and saves pixels only once it is set.
 #pragma once
 
 #include "image/render.h"
