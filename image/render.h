@@ -22,6 +22,8 @@ struct RowSpan {
   std::size_t first, end;
 };
 constexpr RowSpan kAllRows{0, ~std::size_t{0}};
+// The span cut to the loaded picture's rows.
+RowSpan WithinPicture(RowSpan rows);
 // RenderPicture with the rows a window shows colored first: `show` is
 // called once they hold their colors, with `rendered` set, so that the
 // window can paint them before the other rows are colored; it must read no
@@ -34,7 +36,10 @@ void RenderPictureWithThreads(unsigned threads);
 // `rendered` left as it is.
 struct ColorBands;
 void ColorPixelsWithBands(const ColorBands& bands, unsigned threads);
-void ColorRowsWithBands(const ColorBands& bands, RowSpan rows, unsigned threads);
+// The same with the rows `first` colored before the others: `between` is
+// called once they hold their colors, and the others are colored after it.
+void ColorRowsFirstWithBands(const ColorBands& bands, RowSpan first, unsigned threads,
+                             void (*between)(void* context), void* context);
 // The plain sweep, one ColorOfDwell call per pixel in array order: the
 // reference that tests and benchmarks compare the fast pass with.
 void RenderPicturePlain();

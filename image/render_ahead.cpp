@@ -75,16 +75,13 @@ void BeginRenderAhead(RowSpan first) {
     // A picture whose values still arrive is colored once they are in.
     gAhead.colored = false;
     gAhead.firstEnded = false;
-    gAhead.first = {std::min<std::size_t>(first.first, picture.height), std::min<std::size_t>(first.end, picture.height)};
+    gAhead.first = WithinPicture(first);
     gAhead.pass = std::thread([bands, parts, first = gAhead.first] {
       if (!AwaitEarlyLoad()) {
         EndFirstRows(false);
         return;
       }
-      ColorRowsWithBands(bands, first, parts);
-      EndFirstRows(true);
-      ColorRowsWithBands(bands, {0, first.first}, parts);
-      ColorRowsWithBands(bands, {first.end, kAllRows.end}, parts);
+      ColorRowsFirstWithBands(bands, first, parts, [](void*) { EndFirstRows(true); }, nullptr);
       gAhead.colored = true;
     });
   } catch (const std::system_error&) {

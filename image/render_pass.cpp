@@ -305,9 +305,7 @@ void UnderWaitCursor(Body body) {
   picture.rendered = true;
 }
 
-}  // namespace
-
-void ColorRowsWithBands(const ColorBands& bands, RowSpan rows, unsigned threads) {
+void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads) {
   const std::size_t end = std::min<std::size_t>(rows.end, picture.height);
   if (picture.width == 0 || rows.first >= end) return;
   Pass pass;
@@ -321,8 +319,22 @@ void ColorRowsWithBands(const ColorBands& bands, RowSpan rows, unsigned threads)
   RunInParts(parts, pass);
 }
 
-void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) {
-  ColorRowsWithBands(bands, kAllRows, threads);
+}  // namespace
+
+RowSpan WithinPicture(RowSpan rows) {
+  const std::size_t end = std::min<std::size_t>(rows.end, picture.height);
+  return {std::min(rows.first, end), end};
+}
+
+void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) { ColorRows(bands, kAllRows, threads); }
+
+void ColorRowsFirstWithBands(const ColorBands& bands, RowSpan first, unsigned threads,
+                             void (*between)(void* context), void* context) {
+  first = WithinPicture(first);
+  ColorRows(bands, first, threads);
+  between(context);
+  ColorRows(bands, {0, first.first}, threads);
+  ColorRows(bands, {first.end, kAllRows.end}, threads);
 }
 
 void RenderPictureWithThreads(unsigned threads) {
@@ -346,21 +358,16 @@ void RenderPicture() {
 void RenderPictureRowsFirst(RowSpan first, void (*show)(void* context), void* context) {
   UnderWaitCursor([&] {
     if (picture.width == 0 || picture.height == 0) return;
-    first.end = std::min<std::size_t>(first.end, picture.height);
-    first.first = std::min(first.first, first.end);
-    if (TakeRenderAheadRows(first)) {
-      picture.rendered = true;
+    // Only the paint that `show` makes reads it before the pass ends.
+    picture.rendered = true;
+    if (TakeRenderAheadRows(WithinPicture(first))) {
       show(context);
       FinishRenderAhead();
       return;
     }
     ColorBands bands;
     TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-    ColorRowsWithBands(bands, first, 0);
-    picture.rendered = true;
-    show(context);
-    ColorRowsWithBands(bands, {0, first.first}, 0);
-    ColorRowsWithBands(bands, {first.end, picture.height}, 0);
+    ColorRowsFirstWithBands(bands, first, 0, show, context);
   });
 }
 
