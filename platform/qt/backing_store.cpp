@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -27,7 +28,6 @@ namespace {
 // many the pages come no sooner (measured on a 15-core machine).
 constexpr std::size_t kBytesPerHelper = std::size_t{1} << 20;
 constexpr unsigned kMostHelpers = 4;
-constexpr std::uintptr_t kPageBytes = 4096;
 
 // Never destroyed: a helper may still be finishing when the program ends.
 struct Helpers {
@@ -57,6 +57,13 @@ void FinishOne() {
 
 }  // namespace
 
+ImagePages PagesOf(const QImage& image) {
+  const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto bits = reinterpret_cast<std::uintptr_t>(image.constBits());
+  const std::uintptr_t first = bits & ~(pageBytes - 1);
+  return {first, bits + static_cast<std::uintptr_t>(image.sizeInBytes()) - first, pageBytes};
+}
+
 void PrepareBackingStore(QWidget* topLevel) {
   QBackingStore* store = topLevel->backingStore();
   if (!store || store->size() == topLevel->size()) return;
@@ -64,15 +71,13 @@ void PrepareBackingStore(QWidget* topLevel) {
   store->resize(topLevel->size());
   QPaintDevice* device = store->paintDevice();
   if (!device || device->devType() != QInternal::Image) return;
-  const auto* image = static_cast<const QImage*>(device);
-  const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(kPageBytes - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + static_cast<std::uintptr_t>(image->sizeInBytes());
-  const std::size_t bytes = end - begin;
-  const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(kMostHelpers, bytes / kBytesPerHelper));
+  const ImagePages pages = PagesOf(*static_cast<const QImage*>(device));
+  const std::uintptr_t end = pages.first + pages.bytes;
+  const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(kMostHelpers, pages.bytes / kBytesPerHelper));
   if (helpers == 0) return;  // the first paint faults so few pages in itself
-  const std::size_t piece = (bytes / helpers + kPageBytes - 1) & ~(kPageBytes - 1);
+  const std::size_t piece = (pages.bytes / helpers + pages.pageBytes - 1) & ~(pages.pageBytes - 1);
   for (unsigned k = 0; k < helpers; ++k) {
-    const std::uintptr_t first = begin + k * piece;
+    const std::uintptr_t first = pages.first + k * piece;
     if (first >= end) break;
     const std::size_t length = std::min<std::size_t>(piece, end - first);
     {

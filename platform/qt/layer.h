@@ -81,6 +81,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -209,6 +211,13 @@ bool TopLevelDisabled(HWND window);
 void PrepareBackingStore(QWidget* topLevel);
 // Waits for those helpers: before a window's store may be given back.
 void AwaitBackingStores();
+// The whole pages that hold an image's pixels.
+struct ImagePages {
+  std::uintptr_t first;
+  std::size_t bytes;
+  std::uintptr_t pageBytes;
+};
+ImagePages PagesOf(const QImage& image);
 
 // ---- frame metrics of the old platform (platform/windowing.h) ----
 int FrameHeight(const WindowRecord& record);

@@ -22,7 +22,6 @@
 #include <QTest>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -268,12 +267,9 @@ bool BackingStoreFaultedIn(HWND window) {
   if (!store || store->size() != widget->window()->size()) return false;
   QPaintDevice* device = store->paintDevice();
   if (!device || device->devType() != QInternal::Image) return false;
-  const auto* image = static_cast<const QImage*>(device);
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + static_cast<std::uintptr_t>(image->sizeInBytes());
-  std::vector<unsigned char> resident((end - begin + page - 1) / page);
-  if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return false;
+  const layer::ImagePages pages = layer::PagesOf(*static_cast<const QImage*>(device));
+  std::vector<unsigned char> resident((pages.bytes + pages.pageBytes - 1) / pages.pageBytes);
+  if (mincore(reinterpret_cast<void*>(pages.first), pages.bytes, resident.data()) != 0) return false;
   return std::all_of(resident.begin(), resident.end(), [](unsigned char p) { return (p & 1) != 0; });
 }
 
