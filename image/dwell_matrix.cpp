@@ -168,7 +168,9 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
 // once. Before its first piece each part touches its share of the rows of
 // both blocks, so that the kernel clears fresh pages on every core, not on
 // whichever part writes a page first while the others wait for it, and not
-// in the first render. (Asking the kernel to fill them in, MADV_POPULATE_WRITE,
+// in the first render. The load at the window's start leaves the pixel rows
+// to the first render: the window system starts meanwhile, and every fresh
+// page the load asks for slows it. (Asking the kernel to fill them in, MADV_POPULATE_WRITE,
 // holds the process's map lock meanwhile: the window system's start, loading
 // its libraries beside an early load, then waited for it.)
 struct MatrixPipeline {
@@ -179,6 +181,7 @@ struct MatrixPipeline {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::atomic<unsigned> touched{0};  // parts whose rows have their pages
+  bool touchPixelRows;
 
   // Nothing in either block is defined before the load writes it (the
   // pixel rows not before the first render): a zero where a page begins
@@ -198,8 +201,10 @@ struct MatrixPipeline {
   void operator()(unsigned part, unsigned parts) {
     const Share rows = ShareOf(picture.height, part, parts);
     TouchPages(picture.dwells + rows.begin * picture.width, picture.dwells + rows.end * picture.width);
-    std::uint8_t* pixelRows = picture.bitmap + kBitmapHeaderBytes;
-    TouchPages(pixelRows + rows.begin * picture.stride, pixelRows + rows.end * picture.stride);
+    if (touchPixelRows) {
+      std::uint8_t* pixelRows = picture.bitmap + kBitmapHeaderBytes;
+      TouchPages(pixelRows + rows.begin * picture.stride, pixelRows + rows.end * picture.stride);
+    }
     // No part stores into rows another may still be touching.
     if (touched.fetch_add(1) + 1 == parts) {
       touched.notify_all();
@@ -220,10 +225,11 @@ struct MatrixPipeline {
   }
 };
 
-int ReadMatrix(HFILE file, std::uint64_t matrixStart) {
+int ReadMatrix(HFILE file, std::uint64_t matrixStart, bool touchPixelRows) {
   if (picture.pixelCount == 0) return kLoadOk;
   MatrixPipeline pipeline;
   pipeline.file = file;
+  pipeline.touchPixelRows = touchPixelRows;
   pipeline.matrixStart = matrixStart;
   pipeline.columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
   // At least a piece for every part, of whole strips of columns where the
@@ -281,7 +287,8 @@ int LoadOpenFile(HFILE file, void (*headerRead)()) {
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);
   if (blocks != kLoadOk) return blocks;
   if (headerRead != nullptr) headerRead();
-  const int matrix = ReadMatrix(file, matrixStart);
+  // Only the window's start loads in stages.
+  const int matrix = ReadMatrix(file, matrixStart, headerRead == nullptr);
   // Once the picture was handed out, its blocks are its taker's to give back.
   if (matrix != kLoadOk && headerRead == nullptr) ReleasePicture();
   return matrix;

@@ -52,7 +52,8 @@ int LoadDwellMatrixFrom(const char* path);
 // As LoadDwellMatrixFrom, calling headerRead (on the loading thread) as soon
 // as the picture has its size, title and blocks, before its dwell values are
 // read. A failure after that leaves the blocks held: the one told gives them
-// back.
+// back. The pixel rows' pages are left to the first render, which writes
+// them: this is the load beside the window system's start.
 int LoadDwellMatrixInStages(const char* path, void (*headerRead)());
 void InitBitmapHeader();
 int ReadFiles();                              // ODWELLS.MAT and BOUNDS.QVL here

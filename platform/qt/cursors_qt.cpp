@@ -56,8 +56,9 @@ namespace layer {
 void InstallCursors() { SetCursorCalls(&kQtCursors); }
 void PrepareWaitCursor() {
   // Qt reads a cursor's images from the theme the first time a window shows
-  // it, a couple of milliseconds on the way to the first render's picture;
-  // shown and taken back over a window not yet mapped, it is read then.
+  // it, a couple of milliseconds, inside the first render if nothing read
+  // them before. Shown and taken back in one go, it is read without being
+  // seen.
   static bool prepared = false;
   if (prepared || gOverriding) return;
   prepared = true;

@@ -191,6 +191,9 @@ void InitStockObjects();
 void Post(const MSG& message);
 bool TakeMessage(MSG* message, HWND window, UINT first, UINT last);
 bool QuitPending();
+// Work that can wait until the program has no message to handle: GetMessage
+// does it then, before it waits for the window system, once.
+void WhenIdle(void (*work)());
 
 // ---- modal dialogs ----
 // DialogBox's dialogs are modeless to Qt, so that the owner's client area

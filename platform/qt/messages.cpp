@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/qt/layer.h"
@@ -16,8 +17,19 @@ namespace layer {
 namespace {
 
 std::deque<MSG> gQueue;
+std::vector<void (*)()> gIdleWork;
+
+bool DoIdleWork() {
+  if (gIdleWork.empty()) return false;
+  const std::vector<void (*)()> work = std::move(gIdleWork);
+  gIdleWork.clear();
+  for (void (*step)() : work) step();
+  return true;
+}
 
 }  // namespace
+
+void WhenIdle(void (*work)()) { gIdleWork.push_back(work); }
 
 void Post(const MSG& message) {
   gQueue.push_back(message);
@@ -72,6 +84,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   if (!QCoreApplication::instance()) layer::StartApplication(nullptr, nullptr);
   MSG taken{};
   while (!layer::TakeMessage(&taken, window, first, last)) {
+    if (layer::DoIdleWork()) continue;  // it may have posted something
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }

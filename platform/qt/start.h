@@ -16,6 +16,7 @@ void StartApplication(int* argc, char** argv);
 void InstallCursors();
 void InstallDialogs();  // message box, save dialog, color chooser
 bool WaitCursorShown();
-// Has Qt read the wait cursor's images, once, as the first window shows.
+// Has Qt read the wait cursor's images, once, after the first window has
+// painted itself.
 void PrepareWaitCursor();
 }  // namespace layer

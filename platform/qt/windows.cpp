@@ -39,6 +39,14 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   PushPaint(PaintContext{window, &painter, ToDevice(event->rect(), scale)});
   Deliver(window, WM_PAINT, 0, 0);
   PopPaint();
+  // Read before the first window is up, the wait cursor would hold up its
+  // first paint; read once what that paint posted is handled, it is ready
+  // before a command can want it.
+  static bool cursorDue = true;
+  if (cursorDue) {
+    cursorDue = false;
+    WhenIdle(PrepareWaitCursor);
+  }
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
@@ -193,7 +201,6 @@ BOOL ShowWindow(HWND window, int showCommand) {
       widget->raise();
       widget->activateWindow();
       PrepareBackingStore(widget);
-      PrepareWaitCursor();
     }
   }
   return wasVisible ? TRUE : FALSE;

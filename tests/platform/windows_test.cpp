@@ -171,6 +171,29 @@ TEST_F(WindowTest, SentMessagesRunInsideTheCallPostedOnesWaitForTheLoop) {
   EXPECT_EQ(received[1].message, WM_USER + 1);
 }
 
+// What the idle work saw: the messages handled before it ran.
+std::vector<UINT> gHandledBeforeIdle;
+HWND gIdleWindow = 0;
+
+TEST_F(WindowTest, IdleWorkWaitsForThePostedMessages) {
+  window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                        480, 0, 0, kTestInstance, nullptr);
+  gIdleWindow = window;
+  received.clear();
+  PostMessage(window, WM_USER + 1, 0, 0);
+  PostMessage(window, WM_USER + 2, 0, 0);
+  RunWhenIdle([] {
+    gHandledBeforeIdle = MessagesOf(gIdleWindow);
+    PostMessage(gIdleWindow, WM_USER + 3, 0, 0);
+    PostMessage(gIdleWindow, WM_CLOSE, 0, 0);
+  });
+  MSG message{};
+  while (GetMessage(&message, 0, 0, 0)) DispatchMessage(&message);
+  EXPECT_EQ(gHandledBeforeIdle, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+  // What the work posted is handled after it.
+  EXPECT_EQ(MessagesOf(window), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_CLOSE, WM_DESTROY}));
+}
+
 struct SizeCase {
   int pictureWidth;
   int pictureHeight;

@@ -218,6 +218,8 @@ void TriggerMenuCommand(HWND window, UINT id) {
   DispatchPending();
 }
 
+void RunWhenIdle(void (*work)()) { WhenIdle(work); }
+
 void RequestClose(HWND window) {
   if (QWidget* widget = WidgetOf(window)) widget->close();
 }

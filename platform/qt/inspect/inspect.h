@@ -64,6 +64,9 @@ void TriggerMenuCommand(HWND window, UINT id);
 // Returns false when a WM_QUIT is waiting.
 bool DispatchPending();
 
+// Work for GetMessage to do once no message waits, before it waits itself.
+void RunWhenIdle(void (*work)());
+
 // Asks the window to close as the window manager's close button does.
 void RequestClose(HWND window);
 std::string WindowTextOf(HWND window);
