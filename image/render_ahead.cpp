@@ -1,6 +1,7 @@
 #include "image/render_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -43,11 +44,23 @@ struct RenderAhead {
   std::condition_variable firstDone;
   bool firstEnded = false;
   bool firstColored = false;
-  // An end of the program that skips the window's own release still waits
-  // for the pass rather than ending with a thread that is running.
-  ~RenderAhead() {
+  // Said once the other rows are wanted; the pass waits for it after the
+  // first ones.
+  std::condition_variable restWanted;
+  bool restDue = false;
+  bool awaitingRest = false;
+  std::chrono::milliseconds restDelay{100};
+  void Join() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      restDue = true;
+    }
+    restWanted.notify_all();
     if (pass.joinable()) pass.join();
   }
+  // An end of the program that skips the window's own release still waits
+  // for the pass rather than ending with a thread that is running.
+  ~RenderAhead() { Join(); }
 };
 RenderAhead gAhead;
 
@@ -58,7 +71,26 @@ void EndFirstRows(bool colored) {
   gAhead.firstDone.notify_all();
 }
 
+void EndFirstRowsAndAwaitTheRest(void*) {
+  EndFirstRows(true);
+  if (gAhead.first.first == 0 && gAhead.first.end >= picture.height) return;  // no rest
+  std::unique_lock<std::mutex> hold(gAhead.lock);
+  gAhead.awaitingRest = true;
+  gAhead.restWanted.wait_for(hold, gAhead.restDelay, [] { return gAhead.restDue; });
+  gAhead.awaitingRest = false;
+}
+
 }  // namespace
+
+bool RenderAheadAwaitsTheRest() {
+  std::lock_guard<std::mutex> hold(gAhead.lock);
+  return gAhead.awaitingRest;
+}
+
+void SetRenderAheadRestDelay(unsigned milliseconds) {
+  FinishRenderAhead();
+  gAhead.restDelay = std::chrono::milliseconds(milliseconds);
+}
 
 void BeginRenderAhead(RowSpan first) {
   FinishRenderAhead();
@@ -75,13 +107,14 @@ void BeginRenderAhead(RowSpan first) {
     // A picture whose values still arrive is colored once they are in.
     gAhead.colored = false;
     gAhead.firstEnded = false;
+    gAhead.restDue = false;
     gAhead.first = WithinPicture(first);
     gAhead.pass = std::thread([bands, parts, first = gAhead.first] {
       if (!AwaitEarlyLoad()) {
         EndFirstRows(false);
         return;
       }
-      ColorRowsFirstWithBands(bands, first, parts, [](void*) { EndFirstRows(true); }, nullptr);
+      ColorRowsFirstWithBands(bands, first, parts, EndFirstRowsAndAwaitTheRest, nullptr);
       gAhead.colored = true;
     });
   } catch (const std::system_error&) {
@@ -91,9 +124,7 @@ void BeginRenderAhead(RowSpan first) {
   gAhead.made = true;
 }
 
-void FinishRenderAhead() {
-  if (gAhead.pass.joinable()) gAhead.pass.join();
-}
+void FinishRenderAhead() { gAhead.Join(); }
 
 void DropRenderAhead() {
   FinishRenderAhead();

@@ -13,8 +13,15 @@
 // FinishRenderAhead has returned, nothing may change the picture's blocks or
 // run work on the worker pool; the table may change (the pass works from
 // its own copy of the bands).
-// The rows `first` are colored before the others (image/render.h).
+// The rows `first` are colored before the others (image/render.h). The
+// others then wait until something waits for the pass (FinishRenderAhead and
+// the calls below), or until a tenth of a second has passed: their fresh
+// pages would slow the window system while it shows the first picture.
 void BeginRenderAhead(RowSpan first = kAllRows);
+// For tests: how long the other rows wait at most (0.1 s unless set), and
+// whether the pass waits for them now.
+void SetRenderAheadRestDelay(unsigned milliseconds);
+bool RenderAheadAwaitsTheRest();
 // Waits for a render begun ahead, if any; what it made is kept.
 void FinishRenderAhead();
 // Waits for it and forgets it: its blocks are about to go.

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/picture.h"
@@ -19,6 +21,7 @@ class RenderAheadTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetPicture(); }
   void TearDown() override {
+    SetRenderAheadRestDelay(100);
     ResetPicture();
     boundaryTable = {};
   }
@@ -184,6 +187,28 @@ TEST_F(RenderAheadTest, RenderTakesTheShownRowsWhileTheRestIsColored) {
   EXPECT_TRUE(check.rowsRight);
   EXPECT_EQ(Pixels(), plain);
   EXPECT_FALSE(TakeRenderAhead()) << "a render made ahead was taken twice";
+}
+
+TEST_F(RenderAheadTest, TheOtherRowsWaitUntilSomethingWaitsForThem) {
+  MakePicture(8);
+  const std::vector<std::uint8_t> plain = PlainPixels();
+  MarkPixels();
+  SetRenderAheadRestDelay(3600 * 1000);  // longer than any run: only being wanted starts them
+  BeginRenderAhead({200, 260});
+  ASSERT_TRUE(TakeRenderAheadRows({200, 260}));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!RenderAheadAwaitsTheRest() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_TRUE(RenderAheadAwaitsTheRest()) << "the pass went on with the other rows";
+  const std::vector<std::uint8_t> shown = Pixels();
+  const std::size_t from = 200 * picture.stride, to = 260 * picture.stride;
+  EXPECT_TRUE(std::equal(shown.begin() + from, shown.begin() + to, plain.begin() + from));
+  EXPECT_TRUE(std::all_of(shown.begin(), shown.begin() + 3 * picture.width, [](std::uint8_t b) { return b == kMark; }))
+      << "the first row was colored before anything wanted it";
+  EXPECT_TRUE(std::all_of(shown.end() - picture.stride, shown.end() - picture.stride + 3 * picture.width,
+                          [](std::uint8_t b) { return b == kMark; }))
+      << "the last row was colored before anything wanted it";
+  FinishRenderAhead();
+  EXPECT_EQ(Pixels(), plain);
 }
 
 TEST_F(RenderAheadTest, NoPictureBeginsNothing) {
