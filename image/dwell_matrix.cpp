@@ -168,11 +168,11 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
 // once. Before its first piece each part touches its share of the rows of
 // both blocks, so that the kernel clears fresh pages on every core, not on
 // whichever part writes a page first while the others wait for it, and not
-// in the first render. The load at the window's start leaves the pixel rows
-// to the first render: the window system starts meanwhile, and every fresh
-// page the load asks for slows it. (Asking the kernel to fill them in, MADV_POPULATE_WRITE,
+// in the first render. (Asking the kernel to fill them in, MADV_POPULATE_WRITE,
 // holds the process's map lock meanwhile: the window system's start, loading
-// its libraries beside an early load, then waited for it.)
+// its libraries beside an early load, then waited for it.) The load at the
+// window's start leaves the pixel rows to the first render: the window system
+// starts meanwhile, and every fresh page the load asks for slows it.
 struct MatrixPipeline {
   HFILE file;
   std::uint64_t matrixStart;  // the file offset of the first stored column

@@ -172,8 +172,8 @@ TEST_F(WindowTest, SentMessagesRunInsideTheCallPostedOnesWaitForTheLoop) {
 }
 
 // What the idle work saw: the messages handled before it ran.
-std::vector<UINT> gHandledBeforeIdle;
-HWND gIdleWindow = 0;
+static std::vector<UINT> gHandledBeforeIdle;
+static HWND gIdleWindow = 0;
 
 TEST_F(WindowTest, IdleWorkWaitsForThePostedMessages) {
   window = CreateWindow(kTestClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
