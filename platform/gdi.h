@@ -27,3 +27,7 @@ BOOL DeleteObject(HGDIOBJ object);
 // the inside is filled; with the null pen only the inside, one pixel short at
 // the right and bottom.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+// Returns once the window system has carried out all drawing sent to it so
+// far, so that heavy work begun next does not slow its showing it.
+BOOL GdiFlush();

@@ -126,6 +126,9 @@ void PaintNow(void* context) {
   // Nothing of an erased background would show where the picture covers it.
   InvalidateRect(target->window, nullptr, target->erase && !PictureCoversClient(target->window));
   UpdateWindow(target->window);
+  // The other rows are colored next, on every core: the window system shows
+  // these first.
+  GdiFlush();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Device contexts, brushes and pens, Rectangle with the old pixel rules, and
 // SetDIBitsToDevice painting a packed bottom-up block straight from memory.
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/handle_pool.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/widgets.h"
+#include "platform/qt/window_manager_hints.h"
 
 namespace layer {
 namespace {
@@ -195,6 +197,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   const HGDIOBJ previous = slot;
   slot = object;
   return previous;
+}
+
+BOOL GdiFlush() {
+  if (QGuiApplication::instance()) layer::AwaitWindowSystem();
+  return TRUE;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {

@@ -37,4 +37,15 @@ void AskForCaptionOnly(QWidget* window) {
 #endif
 }
 
+void AwaitWindowSystem() {
+#if defined(QUORVEL_HAVE_XCB)
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  // The server answers in order: once this is answered, all before it is done.
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
+
 }  // namespace layer
