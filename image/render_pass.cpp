@@ -306,14 +306,14 @@ void UnderWaitCursor(Body body) {
 }
 
 void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads) {
-  const std::size_t end = std::min<std::size_t>(rows.end, picture.height);
-  if (picture.width == 0 || rows.first >= end) return;
+  rows = WithinPicture(rows);
+  if (picture.width == 0 || rows.first >= rows.end) return;
   Pass pass;
   pass.bands = &bands;
   pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
   pass.nextRow = rows.first;
-  pass.endRow = end;
-  const unsigned enough = PartsFor((end - rows.first) * picture.width);
+  pass.endRow = rows.end;
+  const unsigned enough = PartsFor((rows.end - rows.first) * picture.width);
   const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
   PrepareScratch(parts);
   RunInParts(parts, pass);

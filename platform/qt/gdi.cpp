@@ -1,6 +1,5 @@
 // Device contexts, brushes and pens, Rectangle with the old pixel rules, and
 // SetDIBitsToDevice painting a packed bottom-up block straight from memory.
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -200,7 +199,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 BOOL GdiFlush() {
-  if (QGuiApplication::instance()) layer::AwaitWindowSystem();
+  layer::AwaitWindowSystem();
   return TRUE;
 }
 

@@ -13,11 +13,20 @@
 
 namespace layer {
 
+#if defined(QUORVEL_HAVE_XCB)
+namespace {
+// Qt's own connection to the X server; null off X11 or before Qt is up.
+xcb_connection_t* XConnection() {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+}  // namespace
+#endif
+
 void AskForCaptionOnly(QWidget* window) {
 #if defined(QUORVEL_HAVE_XCB)
-  if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = window ? XConnection() : nullptr;
   if (!connection) return;
   constexpr char kName[] = "_MOTIF_WM_HINTS";
   const xcb_intern_atom_cookie_t cookie =
@@ -39,9 +48,7 @@ void AskForCaptionOnly(QWidget* window) {
 
 void AwaitWindowSystem() {
 #if defined(QUORVEL_HAVE_XCB)
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = XConnection();
   if (!connection) return;
   // The server answers in order: once this is answered, all before it is done.
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
