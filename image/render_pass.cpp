@@ -186,6 +186,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LookedUpPixels(con
   return pixels;
 }
 
+// The values a few steps on are asked for ahead: between the looked-up
+// groups and the branch on runs the hardware's own prefetch falls behind.
+// A hint never faults, so the address may lie past the block.
+constexpr std::size_t kPrefetchAhead = 128;
+void PrefetchDwells(const std::int32_t* dwell, std::size_t at) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(dwell) + at * sizeof *dwell),
+               _MM_HINT_T0);
+}
+
 // The quick way with AVX2, sixteen pixels at a time. About half of a real
 // picture lies in runs of one value that cover whole groups: such a group
 // takes no look-up at all, only a packed store of its pixel repeated. The
@@ -216,6 +225,7 @@ __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands
     const __m256i currentOffsets0 = offsets0;
     const __m256i currentOffsets1 = offsets1;
     const std::size_t next = x + 2 * kStep + 3 <= width ? x + kStep : x;
+    PrefetchDwells(dwell, x + kPrefetchAhead);
     values0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next));
     values1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + next + kGroup));
     offsets0 = BucketOffsets(values0);
