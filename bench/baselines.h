@@ -9,7 +9,9 @@
 // Reads every dwell value of rows [firstRow, endRow) and writes its low three
 // bytes as the row's pixels: the memory traffic of a render pass, 4 bytes
 // read and 3 written a pixel, vectorized where the processor has AVX2.
-void PackRows(std::size_t firstRow, std::size_t endRow);
+// With pastCache the rows are written past the cache in aligned words,
+// which is faster where many cores fill the memory's bandwidth.
+void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache = false);
 // PackRows over the whole picture in threads parts, one part on the calling
 // thread, as the render pass spreads its rows.
 void PackRowsInParts(unsigned threads);

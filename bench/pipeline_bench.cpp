@@ -124,7 +124,9 @@ void BM_Render(benchmark::State& state) {
   PerPixel(state, Pixels(state));
 }
 
-void BM_Pack(benchmark::State& state) {
+// The pack through the cache, or with stores past it (BM_PackPastCache):
+// the faster of the two is the render pass's baseline.
+void Pack(benchmark::State& state, bool pastCache) {
   LoadMandelbrot(state);
   const auto threads = static_cast<unsigned>(state.range(1));
   // Blocks of rows handed out in turn, as the render pass hands them out.
@@ -134,7 +136,7 @@ void BM_Pack(benchmark::State& state) {
     for (;;) {
       const std::size_t first = nextRow.fetch_add(rowsPerBlock, std::memory_order_relaxed);
       if (first >= picture.height) return;
-      PackRows(first, std::min<std::size_t>(picture.height, first + rowsPerBlock));
+      PackRows(first, std::min<std::size_t>(picture.height, first + rowsPerBlock), pastCache);
     }
   };
   for (auto _ : state) {
@@ -144,6 +146,9 @@ void BM_Pack(benchmark::State& state) {
   }
   PerPixel(state, Pixels(state));
 }
+
+void BM_Pack(benchmark::State& state) { Pack(state, false); }
+void BM_PackPastCache(benchmark::State& state) { Pack(state, true); }
 
 void BM_RenderDistinct(benchmark::State& state) {
   const std::uint32_t pixels = static_cast<std::uint32_t>(Pixels(state));
@@ -208,6 +213,7 @@ BENCHMARK(BM_ReadFresh)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_ReadWarm)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pack)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackPastCache)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render)->Apply(SizeAndThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderDistinct)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSweepDistinct)->Apply(DistinctPlainArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

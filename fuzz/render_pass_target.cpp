@@ -78,6 +78,9 @@ int FuzzRenderPass(const std::uint8_t* data, std::size_t size) {
   CheckPixels(expected);
   RenderPictureWithThreads(1 + flags % 4);
   CheckPixels(expected);
+  if (pixelBytes >= 3) std::memset(picture.pixels, 0xEE, 3);
+  RenderPictureWithThreads(1 + flags % 4, PixelStores::kPastCache);
+  CheckPixels(expected);
   // Rows in view first, anywhere in the picture or past its end.
   if (pixelBytes >= 3) std::memset(picture.pixels, 0xEE, 3);
   const std::size_t firstRow = height == 0 ? 0 : (flags >> 2) % (height + 1u);

@@ -29,13 +29,17 @@ RowSpan WithinPicture(RowSpan rows);
 // window can paint them before the other rows are colored; it must read no
 // other rows. Returns once every pixel is colored.
 void RenderPictureRowsFirst(RowSpan first, void (*show)(void* context), void* context);
+// How the pass writes the pixel rows: as it chooses (past the cache where
+// many parts write rows larger than the last-level cache), or one way, for
+// the tests. Either way gives the same bytes.
+enum class PixelStores { kChosen, kThroughCache, kPastCache };
 // The same pass on at most `threads` threads (0: one per core), for the
 // benchmarks. Small pictures use fewer.
-void RenderPictureWithThreads(unsigned threads);
+void RenderPictureWithThreads(unsigned threads, PixelStores stores = PixelStores::kChosen);
 // The pass alone with bands taken beforehand: no wait cursor, and
 // `rendered` left as it is.
 struct ColorBands;
-void ColorPixelsWithBands(const ColorBands& bands, unsigned threads);
+void ColorPixelsWithBands(const ColorBands& bands, unsigned threads, PixelStores stores = PixelStores::kChosen);
 // The same with the rows `first` colored before the others: `between` is
 // called once they hold their colors, and the others are colored after it.
 void ColorRowsFirstWithBands(const ColorBands& bands, RowSpan first, unsigned threads,

@@ -253,12 +253,133 @@ __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands
   StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
 }
 
+// Thirty-two pixels of four registers of eight, as three aligned 32-byte
+// words: each register's pixels packed to six words, the words dealt out.
+__attribute__((target("avx2"))) void StreamThirtyTwo(std::uint8_t* out, __m256i p0, __m256i p1, __m256i p2,
+                                                   __m256i p3) {
+  const __m256i toTwelveBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                                 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i s0 = _mm256_shuffle_epi8(p0, toTwelveBytes);
+  const __m256i s1 = _mm256_shuffle_epi8(p1, toTwelveBytes);
+  const __m256i s2 = _mm256_shuffle_epi8(p2, toTwelveBytes);
+  const __m256i s3 = _mm256_shuffle_epi8(p3, toTwelveBytes);
+  const __m256i w0 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 6, 6)),
+                                        _mm256_permutevar8x32_epi32(s1, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)), 0xC0);
+  const __m256i w1 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s1, _mm256_setr_epi32(2, 4, 5, 6, 6, 6, 6, 6)),
+                                        _mm256_permutevar8x32_epi32(s2, _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 4)), 0xF0);
+  const __m256i w2 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s2, _mm256_setr_epi32(5, 6, 6, 6, 6, 6, 6, 6)),
+                                        _mm256_permutevar8x32_epi32(s3, _mm256_setr_epi32(0, 0, 0, 1, 2, 4, 5, 6)), 0xFC);
+  _mm256_stream_si256(reinterpret_cast<__m256i*>(out), w0);
+  _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 32), w1);
+  _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 64), w2);
+}
+
+// Sixteen values and their buckets' offsets, worked out a step before
+// they are looked up, so that the loads need not wait for them.
+struct Sixteen {
+  __m256i low, high, lowOffsets, highOffsets;
+};
+
+__attribute__((target("avx2"), always_inline)) inline Sixteen SixteenAt(const std::int32_t* dwell) {
+  Sixteen s;
+  s.low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell));
+  s.high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell + kGroup));
+  s.lowOffsets = BucketOffsets(s.low);
+  s.highOffsets = BucketOffsets(s.high);
+  return s;
+}
+
+struct LastSeen {
+  __m256i value;
+  __m256i pixel;
+};
+
+// Sixteen pixels: the last pixel repeated where all sixteen values repeat
+// the last value, else looked up, the last value and pixel then taken from
+// them.
+__attribute__((target("avx2"), always_inline)) inline void SixteenPixels(const ColorBands& bands, ColorCache* cache,
+                                                                          const std::int32_t* dwell, const Sixteen& s,
+                                                                          LastSeen& last, __m256i& low, __m256i& high,
+                                                                          std::size_t& computed) {
+  const __m256i lastLane = _mm256_set1_epi32(kGroup - 1);
+  const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(s.low, last.value), _mm256_cmpeq_epi32(s.high, last.value));
+  if (_mm256_movemask_epi8(same) == -1) {
+    low = last.pixel;
+    high = last.pixel;
+    return;
+  }
+  low = LookedUpPixels(bands, cache, dwell, s.low, s.lowOffsets, computed);
+  high = LookedUpPixels(bands, cache, dwell + kGroup, s.high, s.highOffsets, computed);
+  last.value = _mm256_permutevar8x32_epi32(s.high, lastLane);
+  last.pixel = _mm256_permutevar8x32_epi32(high, lastLane);
+}
+
+// With every core reading, the memory answers later.
+constexpr std::size_t kStreamingPrefetchAhead = 256;
+
+// The quick way where many parts write at once and the rows outgrow the
+// last-level cache: the rows are written past the cache, in whole aligned
+// 32-byte words, which spares the memory the reads of their lines that
+// ordinary stores make and which, with every core writing, are what the
+// pass waits for. Sixteen pixels a decision, as in the quick way above,
+// thirty-two a store. The pixels before the first aligned word and after
+// the last go the plain way.
+__attribute__((target("avx2"))) void RenderRowCachedStreaming(const ColorBands& bands, ColorCache* cache,
+                                                              const std::int32_t* dwell, std::uint8_t* out,
+                                                              std::size_t width, std::size_t& computed) {
+  constexpr std::size_t kStep = 4 * kGroup;
+  std::size_t x = 0;
+  while (x < width && (reinterpret_cast<std::uintptr_t>(out + 3 * x) & 31) != 0) {
+    StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+    ++x;
+  }
+  if (x + kStep <= width) {
+    LastSeen last{_mm256_set1_epi32(dwell[x]),
+                  _mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[x], computed)))};
+    Sixteen current = SixteenAt(dwell + x);
+    for (; x + kStep <= width; x += kStep) {
+      PrefetchDwells(dwell, x + kStreamingPrefetchAhead);
+      PrefetchDwells(dwell, x + kStreamingPrefetchAhead + 2 * kGroup);
+      __m256i p0, p1, p2, p3;
+      Sixteen next = SixteenAt(dwell + x + 2 * kGroup);
+      SixteenPixels(bands, cache, dwell + x, current, last, p0, p1, computed);
+      current = next;
+      next = SixteenAt(dwell + (x + 2 * kStep <= width ? x + kStep : x));
+      SixteenPixels(bands, cache, dwell + x + 2 * kGroup, current, last, p2, p3, computed);
+      current = next;
+      StreamThirtyTwo(out + 3 * x, p0, p1, p2, p3);
+    }
+  }
+  for (; x < width; ++x) StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+}
+
 const bool kWideStores = __builtin_cpu_supports("avx2");
 #else
 constexpr bool kWideStores = false;
 void RenderRowCachedWide(const ColorBands&, ColorCache*, const std::int32_t*, std::uint8_t*, std::size_t,
                          std::size_t&) {}
+void RenderRowCachedStreaming(const ColorBands&, ColorCache*, const std::int32_t*, std::uint8_t*, std::size_t,
+                              std::size_t&) {}
 #endif
+
+// Pixel rows of at least this many bytes outgrow the last-level cache, and
+// on fewer parts than this the pass does not fill the memory's bandwidth
+// (one core alone writes past the cache more slowly than through it).
+constexpr std::size_t kStreamingBytes = std::size_t{32} << 20;
+constexpr unsigned kStreamingParts = 4;
+
+bool StreamsPixels(PixelStores stores, unsigned parts) {
+  if (!kWideStores || stores == PixelStores::kThroughCache) return false;
+  return stores == PixelStores::kPastCache ||
+         (parts >= kStreamingParts && picture.height * picture.stride >= kStreamingBytes);
+}
+
+// Stores past the cache are ordered with other threads' reads only by a fence.
+void FinishStreaming() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
+}
 
 // Blocks of about this many pixels are handed out in turn, so parts that
 // meet costly rows do not hold the others up.
@@ -267,6 +388,7 @@ constexpr std::size_t kRetryBlocks = 32;
 
 struct Pass {
   const ColorBands* bands;
+  bool streaming;
   std::size_t rowsPerBlock;
   std::atomic<std::size_t> nextRow{0};
   std::size_t endRow;
@@ -281,14 +403,19 @@ struct Pass {
     std::size_t blocksWithout = 0;
     for (;;) {
       const std::size_t first = nextRow.fetch_add(rowsPerBlock, std::memory_order_relaxed);
-      if (first >= height) return;
+      if (first >= height) {
+        if (streaming) FinishStreaming();
+        return;
+      }
       const std::size_t end = std::min(height, first + rowsPerBlock);
       const bool cached = cache != nullptr && blocksWithout == 0;
       std::size_t computed = 0;
       for (std::size_t r = first; r < end; ++r) {
         const std::int32_t* dwell = picture.dwells + r * width;
         std::uint8_t* out = picture.pixels + r * picture.stride;
-        if (cached && kWideStores) {
+        if (cached && kWideStores && streaming) {
+          RenderRowCachedStreaming(*bands, cache, dwell, out, width, computed);
+        } else if (cached && kWideStores) {
           RenderRowCachedWide(*bands, cache, dwell, out, width, computed);
         } else if (cached) {
           RenderRowCached(*bands, cache, dwell, out, width, computed);
@@ -315,7 +442,7 @@ void UnderWaitCursor(Body body) {
   picture.rendered = true;
 }
 
-void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads) {
+void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads, PixelStores stores = PixelStores::kChosen) {
   rows = WithinPicture(rows);
   if (picture.width == 0 || rows.first >= rows.end) return;
   Pass pass;
@@ -325,6 +452,7 @@ void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads) {
   pass.endRow = rows.end;
   const unsigned enough = PartsFor((rows.end - rows.first) * picture.width);
   const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
+  pass.streaming = StreamsPixels(stores, parts);
   PrepareScratch(parts);
   RunInParts(parts, pass);
 }
@@ -336,7 +464,9 @@ RowSpan WithinPicture(RowSpan rows) {
   return {std::min(rows.first, end), end};
 }
 
-void ColorPixelsWithBands(const ColorBands& bands, unsigned threads) { ColorRows(bands, kAllRows, threads); }
+void ColorPixelsWithBands(const ColorBands& bands, unsigned threads, PixelStores stores) {
+  ColorRows(bands, kAllRows, threads, stores);
+}
 
 void ColorRowsFirstWithBands(const ColorBands& bands, RowSpan first, unsigned threads,
                              void (*between)(void* context), void* context) {
@@ -347,13 +477,13 @@ void ColorRowsFirstWithBands(const ColorBands& bands, RowSpan first, unsigned th
   ColorRows(bands, {first.end, kAllRows.end}, threads);
 }
 
-void RenderPictureWithThreads(unsigned threads) {
-  UnderWaitCursor([threads] {
+void RenderPictureWithThreads(unsigned threads, PixelStores stores) {
+  UnderWaitCursor([threads, stores] {
     if (picture.width == 0 || picture.height == 0) return;
     // The table as it stands when the pass begins.
     ColorBands bands;
     TakeColorBands(boundaryTable, picture.pixelCount, &bands);
-    ColorPixelsWithBands(bands, threads);
+    ColorPixelsWithBands(bands, threads, stores);
   });
 }
 

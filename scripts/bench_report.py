@@ -73,9 +73,12 @@ for n in sizes:
     goal = (lambda g: g if main else None)
     bench_row(f"load {n}: vs read into a fresh buffer", f"BM_Load/{n}", f"BM_ReadFresh/{n}", goal(1.3))
     bench_row(f"load {n}: vs read into a warm buffer", f"BM_Load/{n}", f"BM_ReadWarm/{n}", None)
-    bench_row(f"render {n}, 1 thread: vs vectorized pack", f"BM_Render/{n}/1", f"BM_Pack/{n}/1", goal(2))
-    bench_row(f"render {n}, {cores} threads: vs vectorized pack", f"BM_Render/{n}/{cores}",
-              f"BM_Pack/{n}/{cores}", goal(1.15))
+    for threads in (1, cores):
+        # The faster of the pack through the cache and the one past it.
+        packs = [times[p] for p in (f"BM_Pack/{n}/{threads}", f"BM_PackPastCache/{n}/{threads}") if p in times]
+        label = "1 thread" if threads == 1 else f"{threads} threads"
+        row(f"render {n}, {label}: vs vectorized pack", times.get(f"BM_Render/{n}/{threads}"),
+            min(packs) if packs else None, goal(2 if threads == 1 else 1.15))
     # The worst case is the table that costs most on a picture of distinct values.
     for threads in (1, cores):
         worst = max(((times.get(f"BM_RenderDistinct/{n}/{t}/{threads}"), t) for t in range(3)

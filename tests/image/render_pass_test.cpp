@@ -235,9 +235,13 @@ TEST_F(RenderPassTest, FastPassMatchesThePlainSweepBitForBit) {
       std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
       RenderPicturePlain();
       const std::vector<std::uint8_t> expected(picture.bitmap, picture.bitmap + BitmapBytes());
-      std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
-      RenderPictureWithThreads(size.threads);
-      ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0) << "trial " << trial;
+      // Rows written through the cache, and past it as for a large picture.
+      for (PixelStores stores : {PixelStores::kChosen, PixelStores::kPastCache}) {
+        std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+        RenderPictureWithThreads(size.threads, stores);
+        ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0)
+            << "trial " << trial << (stores == PixelStores::kPastCache ? ", past the cache" : "");
+      }
     }
     ResetPicture();
   }
@@ -250,7 +254,7 @@ TEST_F(RenderPassTest, NarrowAndOddRowsWithCrowdedCacheBucketsMatchThePlainSweep
   // Runs of one value make groups that repeat the value before them, groups
   // that start a new one, and groups of two runs.
   std::mt19937 random(31337);
-  const std::uint16_t widths[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 24, 27, 67};
+  const std::uint16_t widths[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 24, 27, 67, 131};
   for (std::uint16_t width : widths) {
     SCOPED_TRACE(testing::Message() << "width " << width);
     MakePicture(width, static_cast<std::uint16_t>(60000 / width));
@@ -266,9 +270,12 @@ TEST_F(RenderPassTest, NarrowAndOddRowsWithCrowdedCacheBucketsMatchThePlainSweep
     RenderPicturePlain();
     const std::vector<std::uint8_t> expected(picture.bitmap, picture.bitmap + BitmapBytes());
     for (unsigned threads : {1u, 3u}) {
-      std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
-      RenderPictureWithThreads(threads);
-      ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0) << threads << " threads";
+      for (PixelStores stores : {PixelStores::kThroughCache, PixelStores::kPastCache}) {
+        std::memset(picture.pixels, 0x5A, picture.height * picture.stride);
+        RenderPictureWithThreads(threads, stores);
+        ASSERT_EQ(std::memcmp(picture.bitmap, expected.data(), expected.size()), 0)
+            << threads << " threads" << (stores == PixelStores::kPastCache ? ", past the cache" : "");
+      }
     }
     ResetPicture();
   }
