@@ -317,40 +317,55 @@ __attribute__((target("avx2"), always_inline)) inline void SixteenPixels(const C
 // With every core reading, the memory answers later.
 constexpr std::size_t kStreamingPrefetchAhead = 256;
 
+// Eight pixels looked up and stored in exactly their 24 bytes.
+__attribute__((target("avx2"), always_inline)) inline void EightPixels(const ColorBands& bands, ColorCache* cache,
+                                                                        const std::int32_t* dwell, std::uint8_t* out,
+                                                                        std::size_t& computed) {
+  const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dwell));
+  const __m256i packed = PackedPixels(LookedUpPixels(bands, cache, dwell, values, BucketOffsets(values), computed));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
+}
+
 // The quick way where many parts write at once and the rows outgrow the
 // last-level cache: the rows are written past the cache, in whole aligned
 // 32-byte words, which spares the memory the reads of their lines that
 // ordinary stores make and which, with every core writing, are what the
 // pass waits for. Sixteen pixels a decision, as in the quick way above,
 // thirty-two a store. The pixels before the first aligned word and after
-// the last go the plain way.
+// the last go through the cache eight at a time, the last eight of the
+// row overlapping those before; a row too short for one aligned step goes
+// the quick way above.
 __attribute__((target("avx2"))) void RenderRowCachedStreaming(const ColorBands& bands, ColorCache* cache,
                                                               const std::int32_t* dwell, std::uint8_t* out,
                                                               std::size_t width, std::size_t& computed) {
   constexpr std::size_t kStep = 4 * kGroup;
-  std::size_t x = 0;
-  while (x < width && (reinterpret_cast<std::uintptr_t>(out + 3 * x) & 31) != 0) {
-    StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
-    ++x;
+  // 3 is invertible modulo 32: 11 * 3 = 33.
+  const std::size_t head = (11 * (32 - (reinterpret_cast<std::uintptr_t>(out) & 31))) & 31;
+  if (head + kStep > width) {
+    RenderRowCachedWide(bands, cache, dwell, out, width, computed);
+    return;
   }
-  if (x + kStep <= width) {
-    LastSeen last{_mm256_set1_epi32(dwell[x]),
-                  _mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[x], computed)))};
-    Sixteen current = SixteenAt(dwell + x);
-    for (; x + kStep <= width; x += kStep) {
-      PrefetchDwells(dwell, x + kStreamingPrefetchAhead);
-      PrefetchDwells(dwell, x + kStreamingPrefetchAhead + 2 * kGroup);
-      __m256i p0, p1, p2, p3;
-      Sixteen next = SixteenAt(dwell + x + 2 * kGroup);
-      SixteenPixels(bands, cache, dwell + x, current, last, p0, p1, computed);
-      current = next;
-      next = SixteenAt(dwell + (x + 2 * kStep <= width ? x + kStep : x));
-      SixteenPixels(bands, cache, dwell + x + 2 * kGroup, current, last, p2, p3, computed);
-      current = next;
-      StreamThirtyTwo(out + 3 * x, p0, p1, p2, p3);
-    }
+  // Pixels up to seven past the head are written here too, and again below.
+  for (std::size_t x = 0; x < head; x += kGroup) EightPixels(bands, cache, dwell + x, out + 3 * x, computed);
+  std::size_t x = head;
+  LastSeen last{_mm256_set1_epi32(dwell[x]),
+                _mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[x], computed)))};
+  Sixteen current = SixteenAt(dwell + x);
+  for (; x + kStep <= width; x += kStep) {
+    PrefetchDwells(dwell, x + kStreamingPrefetchAhead);
+    PrefetchDwells(dwell, x + kStreamingPrefetchAhead + 2 * kGroup);
+    __m256i p0, p1, p2, p3;
+    Sixteen next = SixteenAt(dwell + x + 2 * kGroup);
+    SixteenPixels(bands, cache, dwell + x, current, last, p0, p1, computed);
+    current = next;
+    next = SixteenAt(dwell + (x + 2 * kStep <= width ? x + kStep : x));
+    SixteenPixels(bands, cache, dwell + x + 2 * kGroup, current, last, p2, p3, computed);
+    current = next;
+    StreamThirtyTwo(out + 3 * x, p0, p1, p2, p3);
   }
-  for (; x < width; ++x) StoreLastPixel(out + 3 * x, CachedPixel(bands, cache, dwell[x], computed));
+  for (; x + kGroup <= width; x += kGroup) EightPixels(bands, cache, dwell + x, out + 3 * x, computed);
+  if (x < width) EightPixels(bands, cache, dwell + width - kGroup, out + 3 * (width - kGroup), computed);
 }
 
 const bool kWideStores = __builtin_cpu_supports("avx2");
