@@ -1,5 +1,5 @@
 // The helper threads: plain pthreads with small stacks that wait on one
-// condition between runs. The pool is never destroyed, so a process may end
+// word between runs. The pool is never destroyed, so a process may end
 // with helpers still waiting; after a fork the child starts its own.
 #include "image/worker_pool.h"
 
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -21,22 +21,53 @@ constexpr unsigned kMaxParts = 64;
 // The jobs are shallow; a small stack keeps the address space for pictures.
 constexpr std::size_t kHelperStackBytes = std::size_t{1} << 20;
 
+// A run is published in one word that helpers wait on: a count of runs in
+// the high bits and the run's number of parts in the low ones, so that a
+// helper learns both at once and one with no part in the run reads nothing
+// else. Helpers with a part read the job after that word; the caller
+// changes it only once `running` is back to 0.
+constexpr unsigned kPartsBits = 8;
+constexpr std::uint32_t kPartsMask = (1u << kPartsBits) - 1;
+static_assert(kMaxParts <= kPartsMask, "a run's parts fit the low bits of its word");
+
 struct Pool {
   std::mutex oneRun;  // held by the caller of a run
-  std::mutex lock;    // guards the fields below
-  std::condition_variable begun;
-  std::condition_variable ended;
-  std::uint64_t generation = 0;
+  std::atomic<std::uint32_t> run{0};
+  std::atomic<std::uint32_t> running{0};  // helpers still in the current run
+  std::atomic<bool> stopping{false};
   WorkerJob job = nullptr;
   void* context = nullptr;
-  unsigned parts = 0;
-  unsigned running = 0;  // helpers still in the current run
-  bool stopping = false;
   unsigned helpers = 0;  // parts 1 to helpers have a thread
   pthread_t threads[kMaxParts];
   void* scratch[kMaxParts] = {};
   pid_t owner = 0;
 };
+
+// Runs often follow one another closely (a render's rows in view and then
+// the rest, the phases of a load): a helper that has just finished, and the
+// caller waiting for the last part, look again for a while before they
+// sleep, since waking a sleeping thread costs tens of microseconds.
+constexpr int kSpinsBeforeSleep = 2000;
+
+void Relax() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits until the word is no longer `old`; returns what it is then.
+std::uint32_t AwaitChange(const std::atomic<std::uint32_t>& word, std::uint32_t old) {
+  for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
+    const std::uint32_t now = word.load(std::memory_order_acquire);
+    if (now != old) return now;
+    Relax();
+  }
+  for (;;) {
+    word.wait(old, std::memory_order_acquire);
+    const std::uint32_t now = word.load(std::memory_order_acquire);
+    if (now != old) return now;
+  }
+}
 
 Pool& ThePool() {
   alignas(Pool) static unsigned char storage[sizeof(Pool)];
@@ -50,32 +81,29 @@ Pool& ThePool() {
 struct HelperStart {
   Pool* pool;
   unsigned part;
-  std::uint64_t generation;
+  std::uint32_t run;
 };
 HelperStart gStarts[kMaxParts];
 
 void* HelperLoop(void* argument) {
   const HelperStart start = *static_cast<const HelperStart*>(argument);
   Pool& pool = *start.pool;
-  std::uint64_t seen = start.generation;
+  std::uint32_t seen = start.run;
   for (;;) {
-    WorkerJob job;
-    void* context;
-    unsigned parts;
-    {
-      std::unique_lock<std::mutex> hold(pool.lock);
-      pool.begun.wait(hold, [&] { return pool.stopping || pool.generation != seen; });
-      if (pool.stopping) return nullptr;
-      seen = pool.generation;
-      job = pool.job;
-      context = pool.context;
-      parts = pool.parts;
-    }
+    seen = AwaitChange(pool.run, seen);
+    if (pool.stopping.load(std::memory_order_acquire)) return nullptr;
+    const unsigned parts = seen & kPartsMask;
     if (start.part >= parts) continue;
-    job(context, start.part, parts);
-    std::lock_guard<std::mutex> hold(pool.lock);
-    if (--pool.running == 0) pool.ended.notify_one();
+    pool.job(pool.context, start.part, parts);
+    if (pool.running.fetch_sub(1, std::memory_order_acq_rel) == 1) pool.running.notify_one();
   }
+}
+
+// The next run's word: the count advanced, the parts in the low bits.
+void Publish(Pool& pool, unsigned parts) {
+  const std::uint32_t next = ((pool.run.load(std::memory_order_relaxed) >> kPartsBits) + 1) << kPartsBits;
+  pool.run.store(next | parts, std::memory_order_release);
+  pool.run.notify_all();
 }
 
 // A forked child has none of its parent's helpers.
@@ -90,7 +118,7 @@ void ForgetInheritedHelpers(Pool& pool) {
 void Grow(Pool& pool, unsigned wanted) {
   while (pool.helpers + 1 < wanted) {
     const unsigned part = pool.helpers + 1;
-    gStarts[part] = {&pool, part, pool.generation};
+    gStarts[part] = {&pool, part, pool.run.load(std::memory_order_relaxed)};
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return;
     pthread_attr_setstacksize(&attributes, kHelperStackBytes);
@@ -127,18 +155,17 @@ void RunInParts(unsigned wanted, WorkerJob job, void* context) {
   Grow(pool, wanted);
   const unsigned parts = std::min(wanted, pool.helpers + 1);
   if (parts > 1) {
-    std::lock_guard<std::mutex> hold(pool.lock);
     pool.job = job;
     pool.context = context;
-    pool.parts = parts;
-    pool.running = parts - 1;
-    ++pool.generation;
-    pool.begun.notify_all();
+    pool.running.store(parts - 1, std::memory_order_relaxed);
+    Publish(pool, parts);
   }
   job(context, 0, parts);
   if (parts > 1) {
-    std::unique_lock<std::mutex> hold(pool.lock);
-    pool.ended.wait(hold, [&] { return pool.running == 0; });
+    for (std::uint32_t left = pool.running.load(std::memory_order_acquire); left != 0;
+         left = pool.running.load(std::memory_order_acquire)) {
+      AwaitChange(pool.running, left);
+    }
   }
 }
 
@@ -155,17 +182,11 @@ void ReleaseWorkers() {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> caller(pool.oneRun);
   ForgetInheritedHelpers(pool);
-  {
-    std::lock_guard<std::mutex> hold(pool.lock);
-    pool.stopping = true;
-    pool.begun.notify_all();
-  }
+  pool.stopping.store(true, std::memory_order_relaxed);
+  Publish(pool, 0);
   for (unsigned part = 1; part <= pool.helpers; ++part) pthread_join(pool.threads[part], nullptr);
   pool.helpers = 0;
-  {
-    std::lock_guard<std::mutex> hold(pool.lock);
-    pool.stopping = false;
-  }
+  pool.stopping.store(false, std::memory_order_relaxed);
   for (void*& block : pool.scratch) {
     if (block != nullptr) gSystemCalls.free(block);
     block = nullptr;
