@@ -46,12 +46,21 @@ void RunAndCheck(Tally& tally, unsigned parts, std::array<pthread_t, kMostParts>
   }
 }
 
-TEST(WorkerPool, EveryPartRunsOnceOnItsOwnThreadRunAfterRun) {
-  ReleaseWorkers();
+// Each case starts and ends without helpers.
+class WorkerPool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ReleaseWorkers();
+    if (cores < 2) GTEST_SKIP() << "one core: every run is its caller's alone";
+  }
+  void TearDown() override { ReleaseWorkers(); }
+
   const unsigned cores = CoreCount();
-  if (cores < 2) GTEST_SKIP() << "one core: every run is its caller's alone";
   Tally tally;
   std::array<pthread_t, kMostParts> home{};
+};
+
+TEST_F(WorkerPool, EveryPartRunsOnceOnItsOwnThreadRunAfterRun) {
   RunAndCheck(tally, cores, home, false);
   // Back to back, with fewer parts than helpers and all of them again, so
   // that helpers without a part skip runs and then take one.
@@ -63,15 +72,9 @@ TEST(WorkerPool, EveryPartRunsOnceOnItsOwnThreadRunAfterRun) {
   const timespec pause{0, 20 * 1000 * 1000};
   nanosleep(&pause, nullptr);
   RunAndCheck(tally, cores, home, true);
-  ReleaseWorkers();
 }
 
-TEST(WorkerPool, AfterReleaseRunsStartNewHelpersAndARunInsideARunStaysOnItsCaller) {
-  ReleaseWorkers();
-  const unsigned cores = CoreCount();
-  if (cores < 2) GTEST_SKIP() << "one core: every run is its caller's alone";
-  Tally tally;
-  std::array<pthread_t, kMostParts> home{};
+TEST_F(WorkerPool, AfterReleaseRunsStartNewHelpersAndARunInsideARunStaysOnItsCaller) {
   for (int cycle = 0; cycle < 3; ++cycle) {
     RunAndCheck(tally, cores, home, false);
     ReleaseWorkers();
@@ -90,7 +93,6 @@ TEST(WorkerPool, AfterReleaseRunsStartNewHelpersAndARunInsideARunStaysOnItsCalle
   RunInParts(cores, outer);
   EXPECT_EQ(outer.innerRuns.load(), static_cast<int>(cores));
   EXPECT_EQ(outer.innerParts.load(), static_cast<int>(cores)) << "each inner run is one part";
-  ReleaseWorkers();
 }
 
 }  // namespace
