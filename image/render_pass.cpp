@@ -106,13 +106,18 @@ void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int3
 }
 
 #if defined(__x86_64__)
-// Eight pixels to 24 bytes: three bytes of each kept in each 128-bit half,
-// the halves joined.
+// Eight pixels' three bytes each, twelve in each 128-bit half: words 0-2
+// and 4-6.
+__attribute__((target("avx2"))) __m256i TwelveBytesEachHalf(__m256i pixels) {
+  const __m256i toTwelveBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                                 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  return _mm256_shuffle_epi8(pixels, toTwelveBytes);
+}
+
+// Eight pixels to 24 bytes: the halves' twelve joined.
 __attribute__((target("avx2"))) __m256i PackedPixels(__m256i pixels) {
-  const __m256i toTwentyFourBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                                                     0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i joinHalves = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-  return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, toTwentyFourBytes), joinHalves);
+  return _mm256_permutevar8x32_epi32(TwelveBytesEachHalf(pixels), joinHalves);
 }
 
 // One pixel, in the low word of each half, as 32 bytes of it repeated: a
@@ -257,12 +262,10 @@ __attribute__((target("avx2"))) void RenderRowCachedWide(const ColorBands& bands
 // words: each register's pixels packed to six words, the words dealt out.
 __attribute__((target("avx2"))) void StreamThirtyTwo(std::uint8_t* out, __m256i p0, __m256i p1, __m256i p2,
                                                    __m256i p3) {
-  const __m256i toTwelveBytes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                                                 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i s0 = _mm256_shuffle_epi8(p0, toTwelveBytes);
-  const __m256i s1 = _mm256_shuffle_epi8(p1, toTwelveBytes);
-  const __m256i s2 = _mm256_shuffle_epi8(p2, toTwelveBytes);
-  const __m256i s3 = _mm256_shuffle_epi8(p3, toTwelveBytes);
+  const __m256i s0 = TwelveBytesEachHalf(p0);
+  const __m256i s1 = TwelveBytesEachHalf(p1);
+  const __m256i s2 = TwelveBytesEachHalf(p2);
+  const __m256i s3 = TwelveBytesEachHalf(p3);
   const __m256i w0 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 6, 6)),
                                         _mm256_permutevar8x32_epi32(s1, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)), 0xC0);
   const __m256i w1 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s1, _mm256_setr_epi32(2, 4, 5, 6, 6, 6, 6, 6)),
@@ -347,7 +350,7 @@ __attribute__((target("avx2"))) void RenderRowCachedStreaming(const ColorBands& 
     return;
   }
   // Pixels up to seven past the head are written here too, and again below.
-  for (std::size_t x = 0; x < head; x += kGroup) EightPixels(bands, cache, dwell + x, out + 3 * x, computed);
+  for (std::size_t at = 0; at < head; at += kGroup) EightPixels(bands, cache, dwell + at, out + 3 * at, computed);
   std::size_t x = head;
   LastSeen last{_mm256_set1_epi32(dwell[x]),
                 _mm256_set1_epi32(static_cast<int>(CachedPixel(bands, cache, dwell[x], computed)))};
@@ -428,7 +431,7 @@ struct Pass {
       for (std::size_t r = first; r < end; ++r) {
         const std::int32_t* dwell = picture.dwells + r * width;
         std::uint8_t* out = picture.pixels + r * picture.stride;
-        if (cached && kWideStores && streaming) {
+        if (cached && streaming) {  // only with AVX2
           RenderRowCachedStreaming(*bands, cache, dwell, out, width, computed);
         } else if (cached && kWideStores) {
           RenderRowCachedWide(*bands, cache, dwell, out, width, computed);

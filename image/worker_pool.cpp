@@ -162,9 +162,8 @@ void RunInParts(unsigned wanted, WorkerJob job, void* context) {
   }
   job(context, 0, parts);
   if (parts > 1) {
-    for (std::uint32_t left = pool.running.load(std::memory_order_acquire); left != 0;
-         left = pool.running.load(std::memory_order_acquire)) {
-      AwaitChange(pool.running, left);
+    for (std::uint32_t left = pool.running.load(std::memory_order_acquire); left != 0;) {
+      left = AwaitChange(pool.running, left);
     }
   }
 }
