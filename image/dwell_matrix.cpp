@@ -38,6 +38,10 @@ constexpr std::size_t kColumnsPerStrip = 16;
 // A part of the transpose is worth a thread from about this many pixels:
 // waking many helpers for a small picture costs more than it saves.
 constexpr std::size_t kPixelsPerLoadPart = std::size_t{1} << 18;
+// The load beside the window system's start reads the top rows first, as
+// many as a window shows at first on a screen up to 1600 pixels tall, where
+// the picture has more than twice as many.
+constexpr std::size_t kTopRowsFirst = 1536;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -173,6 +177,10 @@ void StoreColumns(const std::int32_t* columns, std::size_t count, std::size_t fi
 // its libraries beside an early load, then waited for it.) The load at the
 // window's start leaves the pixel rows to the first render: the window system
 // starts meanwhile, and every fresh page the load asks for slows it.
+//
+// A load may take the rows in two runs: first the top rows alone, read from
+// the head of every stored column, then the others. The first run then reads
+// and clears a small part of what the whole does.
 struct MatrixPipeline {
   HFILE file;
   std::uint64_t matrixStart;  // the file offset of the first stored column
@@ -182,6 +190,16 @@ struct MatrixPipeline {
   std::atomic<bool> failed{false};
   std::atomic<unsigned> touched{0};  // parts whose rows have their pages
   bool touchPixelRows;
+  Share rows{0, 0};          // the block's rows this run stores
+  std::size_t headValues = 0;  // where not 0: only this many values are read from the head of each column
+
+  // Made ready for a run over the rows given.
+  void Begin(Share runRows, std::size_t columnHead) {
+    rows = runRows;
+    headValues = columnHead;
+    next = 0;
+    touched = 0;
+  }
 
   // Nothing in either block is defined before the load writes it (the
   // pixel rows not before the first render): a zero where a page begins
@@ -198,12 +216,26 @@ struct MatrixPipeline {
     return std::min(blockColumns, picture.width - piece * blockColumns);
   }
 
+  // One read of the piece's columns, or one of the head of each.
+  bool Read(std::size_t piece, std::int32_t* buffer) const {
+    const std::uint64_t at = matrixStart + piece * blockColumns * columnBytes;
+    const std::size_t columns = Count(piece);
+    if (headValues == 0) return win::ReadFileAt(file, at, buffer, columns * columnBytes);
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (!win::ReadFileAt(file, at + c * columnBytes, buffer + c * picture.height, headValues * sizeof(std::int32_t))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   void operator()(unsigned part, unsigned parts) {
-    const Share rows = ShareOf(picture.height, part, parts);
-    TouchPages(picture.dwells + rows.begin * picture.width, picture.dwells + rows.end * picture.width);
+    const Share share = ShareOf(rows.end - rows.begin, part, parts);
+    const Share mine{rows.begin + share.begin, rows.begin + share.end};
+    TouchPages(picture.dwells + mine.begin * picture.width, picture.dwells + mine.end * picture.width);
     if (touchPixelRows) {
       std::uint8_t* pixelRows = picture.bitmap + kBitmapHeaderBytes;
-      TouchPages(pixelRows + rows.begin * picture.stride, pixelRows + rows.end * picture.stride);
+      TouchPages(pixelRows + mine.begin * picture.stride, pixelRows + mine.end * picture.stride);
     }
     // No part stores into rows another may still be touching.
     if (touched.fetch_add(1) + 1 == parts) {
@@ -215,21 +247,25 @@ struct MatrixPipeline {
     for (;;) {
       const std::size_t piece = next.fetch_add(1, std::memory_order_relaxed);
       if (piece >= pieces || failed.load(std::memory_order_relaxed)) return;
-      const std::size_t columns = Count(piece);
-      if (!win::ReadFileAt(file, matrixStart + piece * blockColumns * columnBytes, buffer, columns * columnBytes)) {
+      if (!Read(piece, buffer)) {
         failed = true;
         return;
       }
-      StoreColumns(buffer, columns, piece * blockColumns, Share{0, picture.height});
+      StoreColumns(buffer, Count(piece), piece * blockColumns, rows);
     }
   }
 };
 
-int ReadMatrix(HFILE file, std::uint64_t matrixStart, bool touchPixelRows) {
+// The stages of a load beside the window system (null for a load at once).
+struct Stages {
+  void (*topRowsRead)(std::size_t first, std::size_t end);
+};
+
+int ReadMatrix(HFILE file, std::uint64_t matrixStart, const Stages* stages) {
   if (picture.pixelCount == 0) return kLoadOk;
   MatrixPipeline pipeline;
   pipeline.file = file;
-  pipeline.touchPixelRows = touchPixelRows;
+  pipeline.touchPixelRows = stages == nullptr;
   pipeline.matrixStart = matrixStart;
   pipeline.columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
   // At least a piece for every part, of whole strips of columns where the
@@ -244,7 +280,21 @@ int ReadMatrix(HFILE file, std::uint64_t matrixStart, bool touchPixelRows) {
   const std::size_t pieceBytes = pipeline.blockColumns * pipeline.columnBytes;
   pipeline.buffers = static_cast<std::int32_t*>(gSystemCalls.malloc(parts * pieceBytes));
   if (pipeline.buffers == nullptr) return kLoadNoDwellMemory;
-  RunInParts(static_cast<unsigned>(parts), pipeline);
+  // The block's rows run from the picture's bottom up: the top rows are
+  // the head of every stored column.
+  const std::size_t height = picture.height;
+  Share rest{0, height};
+  if (stages != nullptr && height > 2 * kTopRowsFirst) {
+    const Share top{height - kTopRowsFirst, height};
+    pipeline.Begin(top, kTopRowsFirst);
+    RunInParts(static_cast<unsigned>(parts), pipeline);
+    if (!pipeline.failed) stages->topRowsRead(top.begin, top.end);
+    rest = Share{0, top.begin};
+  }
+  if (!pipeline.failed) {
+    pipeline.Begin(rest, 0);
+    RunInParts(static_cast<unsigned>(parts), pipeline);
+  }
   gSystemCalls.free(pipeline.buffers);
   return pipeline.failed ? kLoadCannotOpen : kLoadOk;
 }
@@ -259,7 +309,7 @@ bool HoldsItsMatrix(HFILE file, std::uint32_t titleLength) {
   return static_cast<std::uint64_t>(st.st_size) >= needed;
 }
 
-int LoadOpenFile(HFILE file, void (*headerRead)()) {
+int LoadOpenFile(HFILE file, void (*headerRead)(), const Stages* stages) {
   std::uint8_t header[kFileHeaderBytes];
   if (!ReadExactly(file, header, sizeof header)) return kLoadCannotOpen;
   const std::uint32_t headerSize = LittleEndian32(header);
@@ -287,26 +337,31 @@ int LoadOpenFile(HFILE file, void (*headerRead)()) {
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);
   if (blocks != kLoadOk) return blocks;
   if (headerRead != nullptr) headerRead();
-  // Only the window's start loads in stages.
-  const int matrix = ReadMatrix(file, matrixStart, headerRead == nullptr);
+  const int matrix = ReadMatrix(file, matrixStart, stages);
   // Once the picture was handed out, its blocks are its taker's to give back.
   if (matrix != kLoadOk && headerRead == nullptr) ReleasePicture();
   return matrix;
 }
 
-}  // namespace
-
-int LoadDwellMatrixInStages(const char* path, void (*headerRead)()) {
+int LoadWith(const char* path, void (*headerRead)(), const Stages* stages) {
   std::memset(picture.title, 0, kTitleBytes);
   picture.rendered = false;
   const HFILE file = win::_lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return kLoadCannotOpen;
-  const int result = LoadOpenFile(file, headerRead);
+  const int result = LoadOpenFile(file, headerRead, stages);
   win::_lclose(file);
   return result;
 }
 
-int LoadDwellMatrixFrom(const char* path) { return LoadDwellMatrixInStages(path, nullptr); }
+}  // namespace
+
+int LoadDwellMatrixInStages(const char* path, void (*headerRead)(),
+                            void (*topRowsRead)(std::size_t first, std::size_t end)) {
+  const Stages stages{topRowsRead};
+  return LoadWith(path, headerRead, &stages);
+}
+
+int LoadDwellMatrixFrom(const char* path) { return LoadWith(path, nullptr, nullptr); }
 
 int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
 

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,8 +34,12 @@ bool Same(const FileIdentity& a, const FileIdentity& b) {
 }
 
 // How far the loader has come; each stage's fields are written before it
-// is stored and read only after it is seen.
-enum Stage : int { kNoLoad, kReadingHeader, kHeaderRead, kEnded };
+// is stored and read only after it is seen. A tall picture's top rows come
+// in before the others (kTopRowsRead); the others are read once something
+// waits for them, or a tenth of a second later: meanwhile the window system
+// shows the window, and the fresh pages of the other rows would slow it.
+enum Stage : int { kNoLoad, kReadingHeader, kHeaderRead, kTopRowsRead, kEnded };
+constexpr auto kRestDelay = std::chrono::milliseconds(100);
 
 struct EarlyLoad {
   std::thread loader;
@@ -46,6 +53,11 @@ struct EarlyLoad {
   int result = kLoadCannotOpen;
   bool unchanged = false;
   bool pending = false;  // taken by TakeEarlyHeader and not yet finished; the caller's thread only
+  std::size_t topFirst = 0, topEnd = 0;  // the block's rows read first (set before kTopRowsRead)
+  // Said once the other rows are wanted; the loader waits for it after the top rows.
+  std::mutex lock;
+  std::condition_variable restWanted;
+  bool restDue = false;
   // An end of the program that skips the window's own release still waits
   // for the loader rather than ending with a thread that is running.
   ~EarlyLoad() {
@@ -64,9 +76,27 @@ void MarkStage(int stage) {
   gEarly.stage.notify_all();
 }
 
+void WantTheRest() {
+  {
+    std::lock_guard<std::mutex> hold(gEarly.lock);
+    gEarly.restDue = true;
+  }
+  gEarly.restWanted.notify_all();
+}
+
+// On the loader's thread, once the top rows are in.
+void AwaitTheRest(std::size_t first, std::size_t end) {
+  gEarly.topFirst = first;
+  gEarly.topEnd = end;
+  MarkStage(kTopRowsRead);
+  std::unique_lock<std::mutex> hold(gEarly.lock);
+  gEarly.restWanted.wait_for(hold, kRestDelay, [] { return gEarly.restDue; });
+}
+
 // Waits for the loader; false when none was begun.
 bool Finish() {
   if (!gEarly.loader.joinable()) return false;
+  WantTheRest();
   gEarly.loader.join();
   return true;
 }
@@ -86,11 +116,15 @@ void Forget() {
 
 void BeginEarlyLoad(const char* path) {
   if (gEarly.loader.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(gEarly.lock);
+    gEarly.restDue = false;
+  }
   gEarly.stage.store(kReadingHeader);
   try {
     gEarly.loader = std::thread([name = std::string(path)] {
       gEarly.identifiedBefore = IdentityOf(name.c_str(), &gEarly.before);
-      const int result = LoadDwellMatrixInStages(name.c_str(), [] { MarkStage(kHeaderRead); });
+      const int result = LoadDwellMatrixInStages(name.c_str(), [] { MarkStage(kHeaderRead); }, AwaitTheRest);
       gEarly.unchanged = StillTheFileRead(name.c_str());
       gEarly.result = result;
       MarkStage(kEnded);
@@ -135,13 +169,22 @@ int FinishEarlyLoad(bool* readAgain) {
 }
 
 bool AwaitEarlyLoad() {
-  for (int seen = gEarly.stage.load(); seen == kReadingHeader || seen == kHeaderRead; seen = gEarly.stage.load()) {
+  WantTheRest();
+  for (int seen = gEarly.stage.load(); seen != kNoLoad && seen != kEnded; seen = gEarly.stage.load()) {
     gEarly.stage.wait(seen);
   }
   // Back at kNoLoad: none ran, or one ended well and was forgotten at once.
   // A failed one is forgotten only after its picture's release, which waits
   // for the threads waiting here.
   return gEarly.stage.load() == kNoLoad || (gEarly.result == kLoadOk && gEarly.unchanged);
+}
+
+bool AwaitEarlyRows(std::size_t first, std::size_t end) {
+  int seen = gEarly.stage.load();
+  for (; seen == kReadingHeader || seen == kHeaderRead; seen = gEarly.stage.load()) gEarly.stage.wait(seen);
+  // Failures end the load: rows seen read before the end were read well.
+  if (seen == kTopRowsRead && first >= gEarly.topFirst && end <= gEarly.topEnd) return true;
+  return AwaitEarlyLoad();
 }
 
 void AbandonEarlyLoad() {

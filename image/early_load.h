@@ -4,6 +4,8 @@
 // but only where it read the file that the load would read.
 #pragma once
 
+#include <cstddef>
+
 // Begins loading path into the picture. Nothing else may use the picture or
 // the memory blocks until TakeEarlyLoad or AbandonEarlyLoad has returned, or
 // TakeEarlyHeader has and then FinishEarlyLoad.
@@ -34,5 +36,10 @@ int FinishEarlyLoad(bool* readAgain);
 // and says whether the picture's values may be used, which they may not
 // after a failure or a file changed meanwhile. Takes nothing.
 bool AwaitEarlyLoad();
+// From any thread: waits until the block's rows [first, end) of a load begun
+// early are in, and says whether they may be used; where they are not among
+// the top rows that a tall picture's load reads first, as AwaitEarlyLoad.
+// Takes nothing, and leaves the other rows waiting (see early_load.cpp).
+bool AwaitEarlyRows(std::size_t first, std::size_t end);
 // Waits for the load begun early, if any, and gives back what it holds.
 void AbandonEarlyLoad();

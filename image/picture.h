@@ -53,8 +53,12 @@ int LoadDwellMatrixFrom(const char* path);
 // as the picture has its size, title and blocks, before its dwell values are
 // read. A failure after that leaves the blocks held: the one told gives them
 // back. The pixel rows' pages are left to the first render, which writes
-// them: this is the load beside the window system's start.
-int LoadDwellMatrixInStages(const char* path, void (*headerRead)());
+// them: this is the load beside the window system's start. A tall picture's
+// top rows (the block's rows [first, end), its last) are read first;
+// topRowsRead is then told which they are, and the other rows are read once
+// it returns.
+int LoadDwellMatrixInStages(const char* path, void (*headerRead)(),
+                            void (*topRowsRead)(std::size_t first, std::size_t end));
 void InitBitmapHeader();
 int ReadFiles();                              // ODWELLS.MAT and BOUNDS.QVL here
 int ReadFilesFrom(const char* dwellsPath, const char* boundsPath);

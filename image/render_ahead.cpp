@@ -71,13 +71,19 @@ void EndFirstRows(bool colored) {
   gAhead.firstDone.notify_all();
 }
 
-void EndFirstRowsAndAwaitTheRest(void*) {
+// The other rows' values may still be arriving from a load begun early,
+// which reads them once they are waited for: *wholeLoad says whether they
+// came in.
+void EndFirstRowsAndAwaitTheRest(void* wholeLoad) {
   EndFirstRows(true);
   if (gAhead.first.first == 0 && gAhead.first.end >= picture.height) return;  // no rest
-  std::unique_lock<std::mutex> hold(gAhead.lock);
-  gAhead.awaitingRest = true;
-  gAhead.restWanted.wait_for(hold, gAhead.restDelay, [] { return gAhead.restDue; });
-  gAhead.awaitingRest = false;
+  {
+    std::unique_lock<std::mutex> hold(gAhead.lock);
+    gAhead.awaitingRest = true;
+    gAhead.restWanted.wait_for(hold, gAhead.restDelay, [] { return gAhead.restDue; });
+    gAhead.awaitingRest = false;
+  }
+  *static_cast<bool*>(wholeLoad) = AwaitEarlyLoad();
 }
 
 }  // namespace
@@ -110,12 +116,13 @@ void BeginRenderAhead(RowSpan first) {
     gAhead.restDue = false;
     gAhead.first = WithinPicture(first);
     gAhead.pass = std::thread([bands, parts, first = gAhead.first] {
-      if (!AwaitEarlyLoad()) {
+      if (!AwaitEarlyRows(first.first, first.end)) {
         EndFirstRows(false);
         return;
       }
-      ColorRowsFirstWithBands(bands, first, parts, EndFirstRowsAndAwaitTheRest, nullptr);
-      gAhead.colored = true;
+      bool wholeLoad = true;
+      ColorRowsFirstWithBands(bands, first, parts, EndFirstRowsAndAwaitTheRest, &wholeLoad);
+      gAhead.colored = wholeLoad;
     });
   } catch (const std::system_error&) {
     return;  // Render makes the colors itself then
@@ -136,6 +143,17 @@ bool TakeRenderAhead() {
   const bool usable = gAhead.made && gAhead.colored && SameInputs(gAhead.inputs, CurrentInputs());
   gAhead.made = false;
   return usable;
+}
+
+bool RenderAheadColorsRows(RowSpan rows) {
+  rows = WithinPicture(rows);
+  if (!gAhead.made || !SameInputs(gAhead.inputs, CurrentInputs()) || rows.first < gAhead.first.first ||
+      rows.end > gAhead.first.end) {
+    return false;
+  }
+  std::unique_lock<std::mutex> hold(gAhead.lock);
+  gAhead.firstDone.wait(hold, [] { return gAhead.firstEnded; });
+  return gAhead.firstColored;
 }
 
 bool TakeRenderAheadRows(RowSpan rows) {

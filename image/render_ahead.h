@@ -1,7 +1,8 @@
 // The render pass begun on a thread of its own once a picture and its table
 // have been read and the window shows them (ui/main_window.cpp begins it at
 // the window's first paint), so that the first Render finds its colors
-// already made. Nothing of it shows before Render: `rendered` stays false,
+// already made. Its first rows are colored as soon as their values are in,
+// the others once the whole picture's are. Nothing of it shows before Render: `rendered` stays false,
 // and the window paints and saves pixels only once it is set.
 #pragma once
 
@@ -35,3 +36,8 @@ bool TakeRenderAhead();
 // that render would make once FinishRenderAhead has returned; where it says
 // no, the render begun ahead has ended.
 bool TakeRenderAheadRows(RowSpan rows);
+// Waits until the render begun ahead has colored its first rows, and says
+// whether they hold the colors of the table as it stands and cover the rows
+// given: then TakeRenderAheadRows(rows) says yes at once, though the values
+// of the other rows may still be arriving from the load begun early.
+bool RenderAheadColorsRows(RowSpan rows);

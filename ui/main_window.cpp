@@ -51,10 +51,11 @@ void SizeToPicture(HWND window) {
 }
 
 // Posted by the window's first paint after a picture is read: the window is
-// on the screen by the time it waits for values still arriving from the load
-// begun at start, and then begins the picture's colors ahead of Render. Begun
-// any sooner, that render would take the memory and the cores that showing
-// the window needs.
+// on the screen by the time it begins the picture's colors ahead of Render.
+// Begun any sooner, that render would take the memory and the cores that
+// showing the window needs. It colors the rows in view once their values are
+// in; values still arriving from the load begun at start are waited for
+// where they are first needed (AwaitPicture).
 constexpr UINT kPictureShownMessage = WM_USER + 0x100;
 bool shownPosted = false;
 bool renderAheadDue = false;
@@ -73,6 +74,7 @@ void ShowReadPicture(HWND window) {
 
 void GiveUpPicture(int result) {
   renderAheadDue = false;
+  picture.rendered = false;  // a Render of the rows that came in may have shown them
   MessageBox(0, LoadResultText(result), kLoadFailureCaption, MB_ICONHAND);
   ReleasePicture();
   PostQuitMessage(0);
@@ -120,7 +122,7 @@ LRESULT OnPaint(HWND window) {
   const HDC dc = BeginPaint(window, &paint);
   if (picture.rendered) PaintPicture(dc);
   EndPaint(window, &paint);
-  if ((EarlyLoadPending() || renderAheadDue) && !shownPosted) {
+  if (renderAheadDue && !shownPosted) {
     shownPosted = true;
     PostMessage(window, kPictureShownMessage, 0, 0);
   }
@@ -259,7 +261,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kPictureShownMessage:
       shownPosted = false;
-      if (AwaitPicture(window) && renderAheadDue) {
+      if (renderAheadDue) {
         renderAheadDue = false;
         // A Render made meanwhile has colored the picture itself.
         if (!picture.rendered) BeginRenderAhead(RowsInView(window));
@@ -282,6 +284,15 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       return OnInitMenuPopup(wParam, lParam);
     case WM_COMMAND:
+      // Render shows the rows in view as soon as a render begun ahead has
+      // colored them, before the other rows' values are all in where the
+      // load begun at start still reads them; what that load met is said
+      // after.
+      if (wParam == IDM_RENDER && EarlyLoadPending() && RenderAheadColorsRows(RowsInView(window))) {
+        RenderShowingRowsInView(window, TRUE);
+        AwaitPicture(window);
+        return 0;
+      }
       // Commands use the picture's blocks and the worker pool; Render takes
       // a render begun ahead itself, the rows in view as soon as they are in.
       if (!AwaitPicture(window)) return 0;
