@@ -2,6 +2,7 @@
 // file the start would read, and given back otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>  // rename
 #include <numeric>
@@ -227,6 +228,83 @@ TEST_F(EarlyLoadTest, LateFailureOrChangeIsSaidAtTheEnd) {
   ASSERT_EQ(ReadFilesBeforeMatrixFrom(path.c_str(), (folder / "BOUNDS.QVL").c_str()), kLoadOk);
   EXPECT_STREQ(picture.title, "after");
   EXPECT_FALSE(EarlyLoadPending()) << "with no early load the values are read at once";
+}
+
+// A tall picture's top rows, the rows a window shows first, come in and are
+// colored before the others are read; the others follow, or fail, as in a
+// load of the whole.
+TEST_F(EarlyLoadTest, TallPicturesTopRowsComeFirst) {
+  // Five columns in one piece, read by the loader's own thread: the head of
+  // each column, then the whole piece.
+  constexpr std::uint32_t kWidth = 5, kHeight = 3100, kTopRows = 1536;
+  WriteFileBytes(path, Matrix(kWidth, kHeight, 5, "tall"));
+  ASSERT_EQ(LoadDwellMatrixFrom(path.c_str()), kLoadOk);
+  const Loaded expected = Now(kLoadOk);
+  boundaryTable = {};
+  boundaryTable.records[0] = {0, 0.0f, {0, 40, 200}, {250, 200, 10}, 0, kBlack, kBlack};
+  boundaryTable.records[1] = {20000, 1.0f, kBlack, kBlack, 0, kBlack, kBlack};
+  boundaryTable.last = 1;
+  InitBitmapHeader();
+  RenderPicturePlain();
+  const std::vector<std::uint8_t> colors(picture.pixels, picture.pixels + picture.height * picture.stride);
+  ReleasePicture();
+  const std::size_t topFirst = kHeight - kTopRows;
+  const auto rows = [](const std::int32_t* block, std::size_t first, std::size_t end) {
+    return std::vector<std::int32_t>(block + first * kWidth, block + end * kWidth);
+  };
+  {
+    // Held at the first read, before anything is stored, so that the block
+    // can be marked, and again after the first read of the other rows.
+    ScopedFaults seam;
+    std::atomic<int> go{0};
+    seam.AfterCall(Call::Pread, [&go, reads = 0u]() mutable {
+      ++reads;
+      if (reads == 1) go.wait(0);
+      if (reads == kWidth + 1) go.wait(1);
+      return reads > kWidth;
+    });
+    const auto release = [&go](int step) {
+      go = step;
+      go.notify_all();
+    };
+    BeginEarlyLoad(path.c_str());
+    ASSERT_TRUE(TakeEarlyHeader(path.c_str()));
+    InitBitmapHeader();
+    std::fill(picture.dwells, picture.dwells + picture.pixelCount, -7);
+    release(1);
+    BeginRenderAhead({topFirst + 100, kHeight});
+    ASSERT_TRUE(AwaitEarlyRows(topFirst, kHeight));
+    EXPECT_EQ(rows(picture.dwells, topFirst, kHeight), rows(expected.dwells.data(), topFirst, kHeight));
+    EXPECT_EQ(rows(picture.dwells, 0, topFirst), std::vector<std::int32_t>(topFirst * kWidth, -7))
+        << "the other rows were stored before the top rows were said to be in";
+    ASSERT_TRUE(RenderAheadColorsRows({topFirst + 100, kHeight}));
+    EXPECT_FALSE(RenderAheadColorsRows({topFirst, kHeight})) << "rows the render ahead did not color first";
+    const std::size_t shown = (topFirst + 100) * picture.stride;
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.pixels + shown, picture.pixels + kHeight * picture.stride),
+              std::vector<std::uint8_t>(colors.begin() + shown, colors.end()));
+    release(2);
+    bool readAgain = true;
+    EXPECT_EQ(FinishEarlyLoad(&readAgain), kLoadOk);
+    EXPECT_FALSE(readAgain);
+  }
+  EXPECT_EQ(Now(kLoadOk).dwells, expected.dwells);
+  ASSERT_TRUE(TakeRenderAhead());
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.pixels, picture.pixels + picture.height * picture.stride), colors);
+  ReleasePicture();
+  boundaryTable = {};
+
+  // The first read of the other rows fails: the top rows were good, the load is not.
+  {
+    ScopedFaults seam({Call::Pread, kWidth + 1});
+    BeginEarlyLoad(path.c_str());
+    ASSERT_TRUE(TakeEarlyHeader(path.c_str()));
+    EXPECT_TRUE(AwaitEarlyRows(topFirst, kHeight));
+    EXPECT_FALSE(AwaitEarlyRows(0, kHeight)) << "rows beyond the top wait for the whole load";
+    bool readAgain = true;
+    EXPECT_EQ(FinishEarlyLoad(&readAgain), kLoadCannotOpen);
+    EXPECT_FALSE(readAgain);
+  }
+  EXPECT_EQ(GlobalBlocksHeld(), 0u);
 }
 
 TEST_F(EarlyLoadTest, NothingBegunOrAbandonedHoldsNothing) {

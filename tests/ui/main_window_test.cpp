@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/windowing.h"
 #include "tests/support/bitmap_file_bytes.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/table_expectations.h"
 #include "tests/ui/ui_test_support.h"
@@ -157,6 +158,55 @@ TEST_F(MainWindow, PictureLoadedBesideTheStartShowsTheSame) {
   ASSERT_EQ(LoadDwellMatrixFrom("ODWELLS.MAT"), kLoadOk);
   EXPECT_EQ(values, std::vector<std::int32_t>(picture.dwells, picture.dwells + picture.pixelCount))
       << "the window's values are not the file's";
+}
+
+// A tall picture's top rows come in first: Render shows them while the
+// others may still be read, and the picture ends up whole; a failure among
+// the other rows is then said as a failed load is, and the program ends.
+TEST_F(MainWindow, TallPictureLoadedBesideTheStartRendersWholeOrSaysItsFailure) {
+  constexpr int kTallWidth = 64, kTallHeight = 3200;
+  WriteRampDwellFile(kTallWidth, kTallHeight, kTitle);
+  BeginEarlyLoad("ODWELLS.MAT");
+  window = OpenProgramWindow();
+  ASSERT_TRUE(window);
+  messages.emplace();
+  TriggerMenuCommand(window, IDM_RENDER);
+  EXPECT_FALSE(EarlyLoadPending());
+  ASSERT_TRUE(picture.rendered);
+  const std::vector<std::uint32_t> shown = PicturePixels();
+  const Grab grab = GrabClient(window);  // the rows in view, left of the scroll bar
+  ASSERT_GT(grab.width, 0);
+  ASSERT_GT(grab.height, 0);
+  int wrong = 0;
+  for (int y = 0; y < std::min(grab.height, kTallHeight); ++y) {
+    for (int x = 0; x < std::min(grab.width, kTallWidth); ++x) {
+      if ((grab.At(x, y) | 0xFF000000u) != shown[y * kTallWidth + x]) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels in view that differ from the bitmap";
+  RenderPicturePlain();
+  EXPECT_EQ(shown, PicturePixels()) << "Render's colors are not those of its values";
+  EXPECT_TRUE(messages->shown().empty());
+  EXPECT_EQ(CloseProgramWindow(window), 0);
+
+  ResetProgramState();
+  {
+    // The head of each column is read first, one read each; the next read
+    // is the first of the other rows.
+    ScopedFaults seam({Call::Pread, kTallWidth + 1});
+    BeginEarlyLoad("ODWELLS.MAT");
+    window = OpenProgramWindow();
+    ASSERT_TRUE(window);
+    messages.emplace();
+    TriggerMenuCommand(window, IDM_RENDER);
+    EXPECT_TRUE(seam.Fired());
+  }
+  ASSERT_EQ(messages->shown().size(), 1u);
+  EXPECT_EQ(messages->shown()[0].text, "Cannot open ODWELLS.MAT");
+  EXPECT_EQ(messages->shown()[0].style, MB_ICONHAND);
+  EXPECT_FALSE(picture.rendered);
+  EXPECT_EQ(picture.dwells, nullptr);
+  EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 
 TEST_F(MainWindow, PaintsThePictureAtItsCornerAndWhiteBeyondIt) {
