@@ -206,6 +206,7 @@ TEST_F(MainWindow, TallPictureLoadedBesideTheStartRendersWholeOrSaysItsFailure) 
   EXPECT_EQ(messages->shown()[0].style, MB_ICONHAND);
   EXPECT_FALSE(picture.rendered);
   EXPECT_EQ(picture.dwells, nullptr);
+  EXPECT_EQ(RunMessageLoop(), 0) << "the program ends after saying it";
   EXPECT_EQ(CloseProgramWindow(window), 0);
 }
 

@@ -46,7 +46,8 @@ void WriteRampDwellFile(int width, int height, const std::string& title) {
   const int count = width * height;
   WriteDwellFile(width, height, title, [=](int x, int row) {
     const int index = row * width + x;
-    return index % 11 == 5 ? 0 : index * count / (count - 1);  // a few pixels inside the set
+    // A few pixels inside the set; 64-bit, so that tall pictures do not overflow.
+    return index % 11 == 5 ? 0 : static_cast<int>(std::int64_t{index} * count / (count - 1));
   });
 }
 
