@@ -256,16 +256,15 @@ struct MatrixPipeline {
   }
 };
 
-// The stages of a load beside the window system (null for a load at once).
-struct Stages {
-  void (*topRowsRead)(std::size_t first, std::size_t end);
-};
+// A top rows' stage (topRowsRead, null for a load at once) is the load
+// beside the window system's start.
+using TopRowsRead = void (*)(std::size_t first, std::size_t end);
 
-int ReadMatrix(HFILE file, std::uint64_t matrixStart, const Stages* stages) {
+int ReadMatrix(HFILE file, std::uint64_t matrixStart, TopRowsRead topRowsRead) {
   if (picture.pixelCount == 0) return kLoadOk;
   MatrixPipeline pipeline;
   pipeline.file = file;
-  pipeline.touchPixelRows = stages == nullptr;
+  pipeline.touchPixelRows = topRowsRead == nullptr;
   pipeline.matrixStart = matrixStart;
   pipeline.columnBytes = static_cast<std::size_t>(picture.height) * sizeof(std::int32_t);
   // At least a piece for every part, of whole strips of columns where the
@@ -284,11 +283,11 @@ int ReadMatrix(HFILE file, std::uint64_t matrixStart, const Stages* stages) {
   // the head of every stored column.
   const std::size_t height = picture.height;
   Share rest{0, height};
-  if (stages != nullptr && height > 2 * kTopRowsFirst) {
+  if (topRowsRead != nullptr && height > 2 * kTopRowsFirst) {
     const Share top{height - kTopRowsFirst, height};
     pipeline.Begin(top, kTopRowsFirst);
     RunInParts(static_cast<unsigned>(parts), pipeline);
-    if (!pipeline.failed) stages->topRowsRead(top.begin, top.end);
+    if (!pipeline.failed) topRowsRead(top.begin, top.end);
     rest = Share{0, top.begin};
   }
   if (!pipeline.failed) {
@@ -309,7 +308,7 @@ bool HoldsItsMatrix(HFILE file, std::uint32_t titleLength) {
   return static_cast<std::uint64_t>(st.st_size) >= needed;
 }
 
-int LoadOpenFile(HFILE file, void (*headerRead)(), const Stages* stages) {
+int LoadOpenFile(HFILE file, void (*headerRead)(), TopRowsRead topRowsRead) {
   std::uint8_t header[kFileHeaderBytes];
   if (!ReadExactly(file, header, sizeof header)) return kLoadCannotOpen;
   const std::uint32_t headerSize = LittleEndian32(header);
@@ -337,18 +336,18 @@ int LoadOpenFile(HFILE file, void (*headerRead)(), const Stages* stages) {
   const int blocks = ObtainPictureBlocks(picture.width, picture.height);
   if (blocks != kLoadOk) return blocks;
   if (headerRead != nullptr) headerRead();
-  const int matrix = ReadMatrix(file, matrixStart, stages);
+  const int matrix = ReadMatrix(file, matrixStart, topRowsRead);
   // Once the picture was handed out, its blocks are its taker's to give back.
   if (matrix != kLoadOk && headerRead == nullptr) ReleasePicture();
   return matrix;
 }
 
-int LoadWith(const char* path, void (*headerRead)(), const Stages* stages) {
+int LoadWith(const char* path, void (*headerRead)(), TopRowsRead topRowsRead) {
   std::memset(picture.title, 0, kTitleBytes);
   picture.rendered = false;
   const HFILE file = win::_lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return kLoadCannotOpen;
-  const int result = LoadOpenFile(file, headerRead, stages);
+  const int result = LoadOpenFile(file, headerRead, topRowsRead);
   win::_lclose(file);
   return result;
 }
@@ -357,8 +356,7 @@ int LoadWith(const char* path, void (*headerRead)(), const Stages* stages) {
 
 int LoadDwellMatrixInStages(const char* path, void (*headerRead)(),
                             void (*topRowsRead)(std::size_t first, std::size_t end)) {
-  const Stages stages{topRowsRead};
-  return LoadWith(path, headerRead, &stages);
+  return LoadWith(path, headerRead, topRowsRead);
 }
 
 int LoadDwellMatrixFrom(const char* path) { return LoadWith(path, nullptr, nullptr); }

@@ -145,27 +145,30 @@ bool TakeRenderAhead() {
   return usable;
 }
 
-bool RenderAheadColorsRows(RowSpan rows) {
-  rows = WithinPicture(rows);
-  if (!gAhead.made || !SameInputs(gAhead.inputs, CurrentInputs()) || rows.first < gAhead.first.first ||
-      rows.end > gAhead.first.end) {
-    return false;
-  }
+namespace {
+
+// Whether a pass begun ahead on the inputs as they stand colors the rows
+// given first.
+bool ColorsFirst(RowSpan rows) {
+  return gAhead.made && SameInputs(gAhead.inputs, CurrentInputs()) && rows.first >= gAhead.first.first &&
+         rows.end <= gAhead.first.end;
+}
+
+// Waits until the pass is done with its first rows; whether they hold their colors.
+bool AwaitFirstRows() {
   std::unique_lock<std::mutex> hold(gAhead.lock);
   gAhead.firstDone.wait(hold, [] { return gAhead.firstEnded; });
   return gAhead.firstColored;
 }
 
+}  // namespace
+
+bool RenderAheadColorsRows(RowSpan rows) { return ColorsFirst(WithinPicture(rows)) && AwaitFirstRows(); }
+
 bool TakeRenderAheadRows(RowSpan rows) {
-  if (!gAhead.made || !SameInputs(gAhead.inputs, CurrentInputs()) || rows.first < gAhead.first.first ||
-      rows.end > gAhead.first.end) {
-    return TakeRenderAhead();
-  }
+  if (!ColorsFirst(rows)) return TakeRenderAhead();
   gAhead.made = false;
-  std::unique_lock<std::mutex> hold(gAhead.lock);
-  gAhead.firstDone.wait(hold, [] { return gAhead.firstEnded; });
-  if (gAhead.firstColored) return true;
-  hold.unlock();
+  if (AwaitFirstRows()) return true;
   FinishRenderAhead();
   return false;
 }
