@@ -19,10 +19,7 @@ namespace {
 void StorePixel(std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 4); }
 void StoreLastPixel(std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 3); }
 
-// Eight pixels are looked up and stored without a branch; only a group with
-// a value whose slot holds another takes the slow way and is stored again.
-// Where values repeat, as in any real picture, nearly every group goes the
-// quick way.
+// Pixels looked up eight at a time.
 constexpr std::size_t kGroup = 8;
 
 }  // namespace
@@ -32,6 +29,10 @@ void RenderRowDirect(const ColorBands& bands, const std::int32_t* dwell, std::ui
   StoreLastPixel(out + 3 * (width - 1), PackedColorFromBands(bands, dwell[width - 1]));
 }
 
+// Eight pixels are looked up and stored without a branch; only a group with
+// a value whose slot holds another takes the slow way and is stored again.
+// Where values repeat, as in any real picture, nearly every group goes the
+// quick way.
 void RenderRowCached(const ColorBands& bands, ColorCache* cache, const std::int32_t* dwell, std::uint8_t* out,
                      std::size_t width, std::size_t& computed) {
   std::size_t x = 0;
