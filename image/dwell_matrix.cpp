@@ -342,7 +342,9 @@ int LoadOpenFile(HFILE file, void (*headerRead)(), TopRowsRead topRowsRead) {
   return matrix;
 }
 
-int LoadWith(const char* path, void (*headerRead)(), TopRowsRead topRowsRead) {
+}  // namespace
+
+int LoadDwellMatrixInStages(const char* path, void (*headerRead)(), TopRowsRead topRowsRead) {
   std::memset(picture.title, 0, kTitleBytes);
   picture.rendered = false;
   const HFILE file = win::_lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
@@ -352,14 +354,7 @@ int LoadWith(const char* path, void (*headerRead)(), TopRowsRead topRowsRead) {
   return result;
 }
 
-}  // namespace
-
-int LoadDwellMatrixInStages(const char* path, void (*headerRead)(),
-                            void (*topRowsRead)(std::size_t first, std::size_t end)) {
-  return LoadWith(path, headerRead, topRowsRead);
-}
-
-int LoadDwellMatrixFrom(const char* path) { return LoadWith(path, nullptr, nullptr); }
+int LoadDwellMatrixFrom(const char* path) { return LoadDwellMatrixInStages(path, nullptr, nullptr); }
 
 int LoadDwellMatrix() { return LoadDwellMatrixFrom(kDwellsFileName); }
 

@@ -2,8 +2,9 @@
 // have been read and the window shows them (ui/main_window.cpp begins it at
 // the window's first paint), so that the first Render finds its colors
 // already made. Its first rows are colored as soon as their values are in,
-// the others once the whole picture's are. Nothing of it shows before Render: `rendered` stays false,
-// and the window paints and saves pixels only once it is set.
+// the others once the whole picture's are. Nothing of it shows before
+// Render: `rendered` stays false, and the window paints and saves pixels
+// only once it is set.
 #pragma once
 
 #include "image/render.h"
