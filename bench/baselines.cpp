@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "image/picture.h"
+#include "image/row_blocks.h"
+#include "image/worker_pool.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -105,14 +106,16 @@ void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache) {
 #endif
 }
 
-void PackRowsInParts(unsigned threads) {
-  const std::size_t height = picture.height;
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) {
-    pool.emplace_back(PackRows, height * t / threads, height * (t + 1) / threads, false);
-  }
-  PackRows(0, height / threads, false);
-  for (std::thread& worker : pool) worker.join();
+void PackRowsInParts(unsigned threads, bool pastCache) {
+  RowBlocks blocks;
+  StartRowBlocks(&blocks, 0, picture.height, (std::size_t{1} << 15) / std::max<std::size_t>(1, picture.width));
+  auto pack = [&](unsigned part, unsigned parts) {
+    BlockWalk walk{part, parts, 0};
+    std::size_t first = 0;
+    std::size_t end = 0;
+    while (TakeRowBlock(blocks, walk, &first, &end)) PackRows(first, end, pastCache);
+  };
+  RunInParts(threads, pack);
 }
 
 bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes) {

@@ -12,9 +12,10 @@
 // With pastCache the rows are written past the cache in aligned words,
 // which is faster where many cores fill the memory's bandwidth.
 void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache = false);
-// PackRows over the whole picture in threads parts, one part on the calling
-// thread, as the render pass spreads its rows.
-void PackRowsInParts(unsigned threads);
+// PackRows over the whole picture in threads parts on the render pass's
+// helpers, its blocks of rows handed out as the render pass hands them out,
+// so that each part packs the rows it packed the time before.
+void PackRowsInParts(unsigned threads, bool pastCache = false);
 
 // The whole file into buffer in one read; false on a short read.
 bool ReadWholeFile(const std::string& path, void* buffer, std::size_t bytes);

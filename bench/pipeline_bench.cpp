@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -129,19 +128,8 @@ void BM_Render(benchmark::State& state) {
 void Pack(benchmark::State& state, bool pastCache) {
   LoadMandelbrot(state);
   const auto threads = static_cast<unsigned>(state.range(1));
-  // Blocks of rows handed out in turn, as the render pass hands them out.
-  const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t{1} << 15) / picture.width);
-  std::atomic<std::size_t> nextRow{0};
-  auto pack = [&](unsigned, unsigned) {
-    for (;;) {
-      const std::size_t first = nextRow.fetch_add(rowsPerBlock, std::memory_order_relaxed);
-      if (first >= picture.height) return;
-      PackRows(first, std::min<std::size_t>(picture.height, first + rowsPerBlock), pastCache);
-    }
-  };
   for (auto _ : state) {
-    nextRow = 0;
-    RunInParts(threads, pack);
+    PackRowsInParts(threads, pastCache);
     benchmark::ClobberMemory();
   }
   PerPixel(state, Pixels(state));

@@ -3,7 +3,6 @@
 // of values already seen, and hands blocks of rows to the helper threads;
 // the plain sweep is kept as the reference it must match bit for bit.
 #include <algorithm>
-#include <atomic>
 
 #include "image/color_bands.h"
 #include "image/color_cache.h"
@@ -11,6 +10,7 @@
 #include "image/render.h"
 #include "image/render_ahead.h"
 #include "image/render_rows.h"
+#include "image/row_blocks.h"
 #include "image/worker_pool.h"
 #include "platform/cursors.h"
 
@@ -28,33 +28,27 @@ bool StreamsPixels(PixelStores stores, unsigned parts) {
          (parts >= kStreamingParts && picture.height * picture.stride >= kStreamingBytes);
 }
 
-// Blocks of about this many pixels are handed out in turn, so parts that
-// meet costly rows do not hold the others up.
+// Blocks of about this many pixels are handed out, so parts that meet
+// costly rows do not hold the others up.
 constexpr std::size_t kPixelsPerBlock = std::size_t{1} << 15;
 constexpr std::size_t kRetryBlocks = 32;
 
 struct Pass {
   const ColorBands* bands;
   bool streaming;
-  std::size_t rowsPerBlock;
-  std::atomic<std::size_t> nextRow{0};
-  std::size_t endRow;
+  RowBlocks blocks;
 
-  void operator()(unsigned part, unsigned /*parts*/) {
+  void operator()(unsigned part, unsigned parts) {
     auto* cache = static_cast<ColorCache*>(PartScratch(part));
     if (cache != nullptr) EmptyCache(cache);
     const std::size_t width = picture.width;
-    const std::size_t height = endRow;
     // Where nearly every value is new the cache only costs: the blocks after
     // such a block go without it, and one in kRetryBlocks tries it again.
     std::size_t blocksWithout = 0;
-    for (;;) {
-      const std::size_t first = nextRow.fetch_add(rowsPerBlock, std::memory_order_relaxed);
-      if (first >= height) {
-        if (streaming) FinishStreaming();
-        return;
-      }
-      const std::size_t end = std::min(height, first + rowsPerBlock);
+    BlockWalk walk{part, parts, 0};
+    std::size_t first = 0;
+    std::size_t end = 0;
+    while (TakeRowBlock(blocks, walk, &first, &end)) {
       const bool cached = cache != nullptr && blocksWithout == 0;
       std::size_t computed = 0;
       for (std::size_t r = first; r < end; ++r) {
@@ -76,6 +70,7 @@ struct Pass {
         --blocksWithout;
       }
     }
+    if (streaming) FinishStreaming();
   }
 };
 
@@ -94,9 +89,7 @@ void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads, PixelSto
   if (picture.width == 0 || rows.first >= rows.end) return;
   Pass pass;
   pass.bands = &bands;
-  pass.rowsPerBlock = std::max<std::size_t>(1, kPixelsPerBlock / picture.width);
-  pass.nextRow = rows.first;
-  pass.endRow = rows.end;
+  StartRowBlocks(&pass.blocks, rows.first, rows.end, kPixelsPerBlock / picture.width);
   const unsigned enough = PartsFor((rows.end - rows.first) * picture.width);
   const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
   pass.streaming = StreamsPixels(stores, parts);

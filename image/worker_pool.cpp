@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kMaxParts = 64;
 // The jobs are shallow; a small stack keeps the address space for pictures.
 constexpr std::size_t kHelperStackBytes = std::size_t{1} << 20;
 

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 
+// The most parts a run is made in.
+constexpr unsigned kMaxParts = 64;
+
 // A part of a run: job(context, part, parts) for part 0 to parts-1.
 using WorkerJob = void (*)(void* context, unsigned part, unsigned parts);
 
