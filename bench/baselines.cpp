@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "image/picture.h"
@@ -86,8 +85,6 @@ void PackRowPastCache(const std::int32_t* dwell, std::uint8_t* out, std::size_t 
 }
 #endif
 
-}  // namespace
-
 void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache) {
   const std::size_t width = picture.width;
   for (std::size_t r = firstRow; r < endRow; ++r) {
@@ -101,19 +98,21 @@ void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache) {
       PackRowPlain(dwell, out, 0, width);
     }
   }
-#if defined(__x86_64__)
-  if (pastCache) _mm_sfence();
-#endif
 }
+
+}  // namespace
 
 void PackRowsInParts(unsigned threads, bool pastCache) {
   RowBlocks blocks;
-  StartRowBlocks(&blocks, 0, picture.height, (std::size_t{1} << 15) / std::max<std::size_t>(1, picture.width));
+  StartRowBlocks(&blocks, 0, picture.height, RowsPerBlock(picture.width));
   auto pack = [&](unsigned part, unsigned parts) {
     BlockWalk walk{part, parts, 0};
     std::size_t first = 0;
     std::size_t end = 0;
     while (TakeRowBlock(blocks, walk, &first, &end)) PackRows(first, end, pastCache);
+#if defined(__x86_64__)
+    if (pastCache) _mm_sfence();
+#endif
   };
   RunInParts(threads, pack);
 }

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// Reads every dwell value of rows [firstRow, endRow) and writes its low three
-// bytes as the row's pixels: the memory traffic of a render pass, 4 bytes
-// read and 3 written a pixel, vectorized where the processor has AVX2.
-// With pastCache the rows are written past the cache in aligned words,
-// which is faster where many cores fill the memory's bandwidth.
-void PackRows(std::size_t firstRow, std::size_t endRow, bool pastCache = false);
-// PackRows over the whole picture in threads parts on the render pass's
-// helpers, its blocks of rows handed out as the render pass hands them out,
-// so that each part packs the rows it packed the time before.
+// Reads every dwell value of the picture and writes its low three bytes as
+// its pixels: the memory traffic of a render pass, 4 bytes read and 3
+// written a pixel, vectorized where the processor has AVX2, in threads
+// parts on the render pass's helpers, its blocks of rows handed out as the
+// render pass hands them out, so that each part packs the rows it packed
+// the time before. With pastCache the rows are written past the cache in
+// aligned words, which is faster where many cores fill the memory's
+// bandwidth; as in the render pass, each part then fences once, at its end.
 void PackRowsInParts(unsigned threads, bool pastCache = false);
 
 // The whole file into buffer in one read; false on a short read.

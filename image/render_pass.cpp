@@ -28,9 +28,6 @@ bool StreamsPixels(PixelStores stores, unsigned parts) {
          (parts >= kStreamingParts && picture.height * picture.stride >= kStreamingBytes);
 }
 
-// Blocks of about this many pixels are handed out, so parts that meet
-// costly rows do not hold the others up.
-constexpr std::size_t kPixelsPerBlock = std::size_t{1} << 15;
 constexpr std::size_t kRetryBlocks = 32;
 
 struct Pass {
@@ -89,7 +86,7 @@ void ColorRows(const ColorBands& bands, RowSpan rows, unsigned threads, PixelSto
   if (picture.width == 0 || rows.first >= rows.end) return;
   Pass pass;
   pass.bands = &bands;
-  StartRowBlocks(&pass.blocks, rows.first, rows.end, kPixelsPerBlock / picture.width);
+  StartRowBlocks(&pass.blocks, rows.first, rows.end, RowsPerBlock(picture.width));
   const unsigned enough = PartsFor((rows.end - rows.first) * picture.width);
   const unsigned parts = threads != 0 ? std::min(threads, enough) : enough;
   pass.streaming = StreamsPixels(stores, parts);

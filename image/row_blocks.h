@@ -6,10 +6,18 @@
 // still hold it, while a part held up is not waited for.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
 #include "image/worker_pool.h"
+
+// Blocks of about this many pixels, so that parts that meet costly rows do
+// not hold the others up.
+constexpr std::size_t kPixelsPerRowBlock = std::size_t{1} << 15;
+constexpr std::size_t RowsPerBlock(std::size_t width) {
+  return std::max<std::size_t>(1, kPixelsPerRowBlock / std::max<std::size_t>(1, width));
+}
 
 struct RowBlocks {
   std::size_t firstRow;
