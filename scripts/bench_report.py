@@ -134,7 +134,12 @@ def timed(command, cwd):
 
 
 def interleaved(commands, cwd, rounds):
-    """The fastest of `rounds` runs of each command, run in turn."""
+    """The fastest of `rounds` runs of each command, run in turn, after one
+    round that is not timed: the first run of each was the slowest of its
+    rounds nearly every time (110 to 170 ms at 4096 x 4096 against 80 to
+    100), as a benchmark's first iteration is."""
+    for command in commands:
+        timed(command, cwd)
     best = [float("inf")] * len(commands)
     peak = [0] * len(commands)
     for _ in range(rounds):
@@ -153,7 +158,7 @@ def same_bytes(a, b):
 folder = make_input(4096)
 ours = [render, "--output", "ours.bmp"]
 plain = [reference, "ODWELLS.MAT", "BOUNDS.QVL", "plain.bmp"]
-(t_ours, t_plain), _ = interleaved([ours, plain], folder, 5)
+(t_ours, t_plain), _ = interleaved([ours, plain], folder, 9)
 speedup = t_plain / t_ours
 rows.append(("quorvel-render 4096 end to end, .BMP: vs plain per-pixel program",
              f"{t_ours:.3f} s", f"{t_plain:.3f} s", f"{speedup:.1f}x faster", "10x faster",
